@@ -1,0 +1,13 @@
+// Starting an analysis and accepting its result: the steps the window
+// program and the CLI share.
+#pragma once
+#include "platform/win.h"
+
+// Resets the shared state, releases the previous grid and node table and
+// builds the grid of g_leftImage into g_grid (null when nothing conducts).
+void PrepareAnalysis();
+// Starts SolverThread for g_grid posting to `window`; nothing without a grid.
+void LaunchSolverThread(HWND window);
+// WM_SOLVER_DONE: publishes the node table as g_nodes / g_nodeCount when it
+// belongs to the current analysis, releases it otherwise. True if published.
+bool AcceptSolverResult(WPARAM wParam, LPARAM lParam);

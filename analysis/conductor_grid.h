@@ -1,0 +1,24 @@
+// The picture in the left view image, classified pixel by pixel.
+#pragma once
+#include <cstdint>
+
+enum : std::int32_t {
+  CELL_INSULATOR = -1,  // also a neighbour outside the picture
+  CELL_RED_TERMINAL = -2,
+  CELL_BLUE_TERMINAL = -3,
+};
+
+// One heap block: this header, then the cell plane, then the brightness
+// plane; `cells` and `brightness` point into the same block. Released by a
+// single free() of the record.
+struct ConductorGrid {
+  std::int32_t width;
+  std::int32_t height;
+  std::int32_t nodeCount;
+  std::int32_t* cells;  // width * height codes, row-major, row 0 on top
+  float* brightness;    // width * height luminances, 0..255
+};
+
+// Classifies every pixel of g_leftImage; null when nothing conducts or the
+// block cannot be allocated. The caller owns the result.
+ConductorGrid* BuildConductorGrid();

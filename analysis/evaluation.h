@@ -1,0 +1,8 @@
+// Validity window, release of the matrix, conductance.
+#pragma once
+#include <cstdint>
+
+#include "analysis/node_table.h"
+#include "analysis/system_assembly.h"
+
+float EvaluateSolution(MatrixRow* rows, NodeRecord* nodes, std::int32_t nodeCount);

@@ -1,0 +1,21 @@
+// State shared between the UI thread and the solver thread. No lock guards
+// it: each value is written whole, and the node table changes hands with
+// WM_SOLVER_DONE.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+#include "analysis/conductor_grid.h"
+#include "analysis/node_table.h"
+#include "platform/win.h"
+
+#define WM_SOLVER_DONE (WM_USER + 1)
+#define WM_SOLVER_NOMEM (WM_USER + 2)
+
+extern ConductorGrid* g_grid;
+extern NodeRecord* g_nodes;
+extern std::int32_t g_nodeCount;
+// 0 building the matrix, 1 elimination, 2 back substitution, 3 done.
+extern std::atomic<signed char> g_solverPhase;
+extern std::atomic<float> g_progress;
+extern float g_conductance;  // -1.0 until the solver stores it

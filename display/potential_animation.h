@@ -1,0 +1,10 @@
+// The moving potential bands of the right view image.
+#pragma once
+#include <cstdint>
+
+extern double g_animTime;
+
+// Colour 0x00BBGGRR of a square of potential p and brightness b at time t.
+std::uint32_t PotentialColour(float p, float b, double t);
+// Paints one frame for g_animTime into g_rightImage.
+void AnimatePotentials();

@@ -1,0 +1,16 @@
+// Every text of the status line, and the one error box.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/win.h"
+
+extern HWND g_hStatus;
+
+unsigned DecimalsFor(double value);
+void UpdateProgressText();
+// (-1, -1) asks for the resistance text.
+void UpdateProbeText(int x, int y);
+// The error box's text, bounded by `size`; what ShowOutOfMemory shows.
+int FormatOutOfMemoryText(char* buffer, std::size_t size, std::uint32_t n);
+void ShowOutOfMemory(HWND owner, std::uint32_t n);

@@ -1,0 +1,80 @@
+#include "platform/headless_window.h"
+
+#include <malloc.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+struct HeadlessWindow {
+  std::mutex lock;
+  std::condition_variable posted;
+  std::deque<PostedMessage> queue;
+  std::string text;
+  std::vector<ShownMessageBox> boxes;
+};
+
+HWND CreateHeadlessWindow() { return new HeadlessWindow; }
+
+void DestroyHeadlessWindow(HWND window) { delete window; }
+
+bool WaitPostedMessage(HWND window, PostedMessage* out, int timeoutMs) {
+  std::unique_lock<std::mutex> hold(window->lock);
+  auto ready = [window] { return !window->queue.empty(); };
+  if (timeoutMs < 0) {
+    window->posted.wait(hold, ready);
+  } else if (!window->posted.wait_for(hold, std::chrono::milliseconds(timeoutMs), ready)) {
+    return false;
+  }
+  *out = window->queue.front();
+  window->queue.pop_front();
+  return true;
+}
+
+std::string HeadlessWindowText(HWND window) {
+  std::lock_guard<std::mutex> hold(window->lock);
+  return window->text;
+}
+
+std::vector<ShownMessageBox> HeadlessMessageBoxes(HWND window) {
+  std::lock_guard<std::mutex> hold(window->lock);
+  return window->boxes;
+}
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (window == nullptr) return FALSE;
+  {
+    std::lock_guard<std::mutex> hold(window->lock);
+    window->queue.push_back({message, wParam, lParam});
+  }
+  window->posted.notify_one();
+  return TRUE;
+}
+
+BOOL SetWindowTextA(HWND window, LPCSTR text) {
+  if (window == nullptr) return FALSE;
+  std::lock_guard<std::mutex> hold(window->lock);
+  window->text = text ? text : "";
+  return TRUE;
+}
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  if (owner != nullptr) {
+    std::lock_guard<std::mutex> hold(owner->lock);
+    owner->boxes.push_back({text ? text : "", caption ? caption : "", type});
+  }
+  // Nobody is there to click: the box counts as confirmed at once.
+  return IDOK;
+}
+
+std::uintptr_t _beginthread(void (*start)(void*), unsigned, void* argument) {
+  std::thread(start, argument).detach();
+  return 1;
+}
+
+int _heapmin() {
+  malloc_trim(0);
+  return 0;
+}

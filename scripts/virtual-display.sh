@@ -1,0 +1,15 @@
+# Sourced: makes sure DISPLAY names a working X server, starting Xvfb on a
+# free display number when there is none. Sets VELLUMOX_XVFB_PID if started.
+if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    VELLUMOX_XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    xdpyinfo >/dev/null 2>&1 && break
+    kill "$VELLUMOX_XVFB_PID" 2>/dev/null || true
+    unset VELLUMOX_XVFB_PID
+  done
+  trap '[ -n "${VELLUMOX_XVFB_PID:-}" ] && kill "$VELLUMOX_XVFB_PID" 2>/dev/null' EXIT
+fi

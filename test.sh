@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: native unit tests, the same under
+# AddressSanitizer + UndefinedBehaviorSanitizer and under ThreadSanitizer,
+# then the Windows build under Wine (unit tests and end-to-end tests).
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+jobs=$(nproc)
+
+for preset in native native-asan native-tsan; do
+  echo "== $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+done
+
+echo "== windows (under Wine)"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+source scripts/virtual-display.sh
+source scripts/wine-prefix.sh
+ctest --preset windows
