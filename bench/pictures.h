@@ -1,0 +1,33 @@
+// The pictures the benchmark solves, drawn in code.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "image/image_surface.h"
+
+enum PictureShape {
+  SHAPE_SAMPLE,     // the built-in sample picture
+  SHAPE_RECTANGLE,  // a full conductor of a x b squares between a red and a blue column
+  SHAPE_MEANDER,    // b lanes of a x 4 squares, walls open at alternate ends
+  SHAPE_PIECES,     // an a x 50 strip between the terminals above a field of b rows of islands
+};
+
+struct BenchPicture {
+  std::string name;
+  std::string family;  // pictures of one family are plotted as one line
+  PictureShape shape;
+  std::int32_t a;
+  std::int32_t b;
+};
+
+// Replaces `surface` (which must be empty) by the picture.
+bool DrawPicture(const BenchPicture& picture, ImageSurface& surface);
+
+// A full block (aspect 5:4) or strip (aspect 3:1) of about `nodes` squares.
+BenchPicture BlockOf(std::int32_t nodes);
+BenchPicture StripOf(std::int32_t nodes);
+
+std::vector<BenchPicture> FullPictureSet();
+// Small pictures of every shape: seconds in total, for checking.
+std::vector<BenchPicture> QuickPictureSet();

@@ -1,0 +1,25 @@
+// The result table: markdown for people, CSV for the plot.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct BenchRow {
+  std::string picture;
+  std::string family;
+  std::int32_t nodes = 0;
+  std::int32_t bandwidth = 0;
+  std::string solver;
+  std::int32_t runs = 0;       // 0: not run, the figures are estimated
+  double seconds = 0.0;        // median
+  double peakRssMiB = 0.0;     // largest over the runs
+  double timeRatio = 0.0;      // to ours on the same picture
+  double rssRatio = 0.0;
+  double maxDifference = 0.0;  // largest |potential - ours|
+  float conductance = 0.0f;
+  std::string check;
+};
+
+void PrintMarkdownTable(const std::vector<BenchRow>& rows, std::FILE* out);
+bool WriteCsv(const std::vector<BenchRow>& rows, const char* path);
