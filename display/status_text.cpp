@@ -1,1 +1,106 @@
-// placeholder
+#include "display/status_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "analysis/shared_state.h"
+#include "display/current_density.h"
+
+HWND g_hStatus = nullptr;
+
+unsigned DecimalsFor(double value) {
+  const double a = std::fabs(value);
+  if (a >= 100.0) return 0;
+  if (a >= 10.0) return 1;
+  if (a >= 1.0) return 2;
+  if (a >= 0.1) return 3;
+  if (a >= 0.01) return 4;
+  if (a >= 0.001) return 5;
+  return 6;
+}
+
+void UpdateProgressText() {
+  char text[128];
+  const signed char phase = g_solverPhase.load(std::memory_order_relaxed);
+  const double percent = g_progress.load(std::memory_order_relaxed) * 100.0f;
+  if (phase == 0) {
+    std::snprintf(text, sizeof text, "Create Matrix");
+  } else if (phase == 1) {
+    std::snprintf(text, sizeof text, "Gaussian elimination, Progress %.1f%% of rows", percent);
+  } else if (phase == 2) {
+    std::snprintf(text, sizeof text, "backward substitution, Progress %.1f%% of rows", percent);
+  } else {
+    std::snprintf(text, sizeof text, "Done");
+  }
+  SetWindowTextA(g_hStatus, text);
+}
+
+// Zero conductance means no current at all: the resistance reads as a word
+// rather than whatever the run-time makes of an infinity. A conductance that
+// is not a number has no resistance to show either.
+static void ShowResistance() {
+  char text[256];
+  const float r = 1.0f / g_conductance;
+  if (std::isinf(r)) {
+    std::snprintf(text, sizeof text, "Resistance: infinite");
+  } else if (std::isnan(r)) {
+    std::snprintf(text, sizeof text, "Resistance: unknown");
+  } else {
+    std::snprintf(text, sizeof text, "Resistance: %.*f", DecimalsFor(r), static_cast<double>(r));
+  }
+  SetWindowTextA(g_hStatus, text);
+}
+
+// Writes the text for picture pixel (x, y); false for an insulator pixel.
+static bool ShowPixel(const ConductorGrid& grid, int x, int y) {
+  char text[256];
+  const std::int32_t code = grid.cells[static_cast<std::int64_t>(y) * grid.width + x];
+  if (code >= 0) {
+    const NodeRecord& node = g_nodes[code];
+    if (static_cast<double>(node.potential) > -0.05) {
+      const float current = NodeInflowCurrent(node, g_nodes);
+      std::snprintf(text, sizeof text, "U=%.3f I=%.*f at (%i,%i)",
+                    static_cast<double>(node.potential) - 1.0, DecimalsFor(current),
+                    static_cast<double>(current), x, y);
+    } else {
+      std::snprintf(text, sizeof text, "Separate Conductor at (%i,%i)", x, y);
+    }
+  } else if (code == CELL_RED_TERMINAL || code == CELL_BLUE_TERMINAL) {
+    // The terminals carry the whole current, which at U = 1 is the conductance.
+    const double total = g_conductance;
+    std::snprintf(text, sizeof text,
+                  code == CELL_RED_TERMINAL ? "Red Terminal U=1 I=%.*f at (%i,%i)"
+                                            : "Blue Terminal U=0 I=%.*f at (%i,%i)",
+                  DecimalsFor(total), total, x, y);
+  } else {
+    return false;
+  }
+  SetWindowTextA(g_hStatus, text);
+  return true;
+}
+
+void UpdateProbeText(int x, int y) {
+  if (g_nodes == nullptr) return;
+  const ConductorGrid* const grid = g_grid;
+  if (grid != nullptr && x >= 0 && x < 2 * static_cast<std::int64_t>(grid->width) && y >= 0 &&
+      y < grid->height) {
+    // Both halves show the same picture: the text names the picture's pixel.
+    const int column = x >= grid->width ? x - grid->width : x;
+    if (ShowPixel(*grid, column, y)) return;
+  }
+  ShowResistance();
+}
+
+int FormatOutOfMemoryText(char* buffer, std::size_t size, std::uint32_t n) {
+  const double gigabytes = ((static_cast<double>(n) * 0x1p-30) * static_cast<double>(n)) * 8.0;
+  return std::snprintf(buffer, size,
+                       "Not enough memory for %ux%u matrix. (%.2fGB)\r\n"
+                       "Please reduce conductor surface..",
+                       n, n, gigabytes);
+}
+
+void ShowOutOfMemory(HWND owner, std::uint32_t n) {
+  char text[256];
+  FormatOutOfMemoryText(text, sizeof text, n);
+  MessageBoxA(owner, text, "ERROR", MB_ICONERROR | MB_OK);
+}
