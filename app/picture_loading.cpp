@@ -1,0 +1,59 @@
+#include "app/picture_loading.h"
+
+#include <commdlg.h>
+
+#include "app/app_state.h"
+#include "image/surface_win.h"
+#include "res/resource.h"
+
+// Each view becomes a 24-bit copy of the picture: the copy turns any decoded
+// format (palette, alpha) into plain colour. A view that cannot be created
+// stays empty and is not drawn.
+static void ReplaceViewImages(const ImageSurface& picture) {
+  if (HoldsBitmap(g_leftImage)) DestroySurface(g_leftImage);
+  if (HoldsBitmap(g_rightImage)) DestroySurface(g_rightImage);
+  if (CreateSurface(g_leftImage, picture.width, picture.height)) CopySurface(picture, g_leftImage);
+  if (CreateSurface(g_rightImage, picture.width, picture.height)) CopySurface(picture, g_rightImage);
+}
+
+bool LoadPictureFromFile(HWND owner) {
+  static const char filter[] =
+      "Portable Network Graphics (*.PNG)\0*.png\0"
+      "Graphics Interchange Format (*.GIF)\0*.gif\0"
+      " bitmap image (*.BMP)\0*.bmp\0"
+      "All Files (*.*)\0*.*\0";
+  char path[260] = "";
+  OPENFILENAMEA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.hInstance = g_hInst;
+  dialog.lpstrFilter = filter;
+  dialog.lpstrFile = path;
+  dialog.nMaxFile = sizeof path;
+  dialog.lpstrTitle = "Open 2D Resistance Picture";
+  dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+  if (!GetOpenFileNameA(&dialog)) return false;
+
+  ImageSurface picture;
+  LoadSurfaceFromFile(picture, path, nullptr);
+  if (!HoldsBitmap(picture)) {
+    DestroySurface(picture);
+    return false;
+  }
+  ReplaceViewImages(picture);
+  DestroySurface(picture);
+  return true;
+}
+
+bool LoadSamplePicture(HINSTANCE instance) {
+  ImageSurface sample;
+  TakeOverBitmap(sample, static_cast<HBITMAP>(LoadImageA(instance, MAKEINTRESOURCEA(IDB_SAMPLE),
+                                                         IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  if (!HoldsBitmap(sample)) {
+    DestroySurface(sample);
+    return false;
+  }
+  ReplaceViewImages(sample);
+  DestroySurface(sample);
+  return true;
+}
