@@ -1,1 +1,51 @@
-// placeholder
+#include "analysis/conductor_grid.h"
+
+#include <cstdlib>
+
+#include "image/image_surface.h"
+
+ConductorGrid* BuildConductorGrid() {
+  const std::int32_t width = g_leftImage.width;
+  const std::int32_t height = g_leftImage.height;
+  // Every reader indexes cells with a 32-bit y * width + x.
+  const std::int64_t pixels = static_cast<std::int64_t>(width) * height;
+  if (width < 0 || height < 0 || pixels > INT32_MAX) return nullptr;
+
+  const std::size_t count = static_cast<std::size_t>(pixels);
+  const std::size_t bytes = sizeof(ConductorGrid) + count * (sizeof(std::int32_t) + sizeof(float));
+  auto* grid = static_cast<ConductorGrid*>(std::malloc(bytes));
+  if (grid == nullptr) return nullptr;
+  grid->cells = reinterpret_cast<std::int32_t*>(grid + 1);
+  grid->brightness = reinterpret_cast<float*>(grid->cells + count);
+
+  std::int32_t nodeCount = 0;
+  std::int32_t i = 0;
+  for (std::int32_t y = 0; y < height; ++y) {
+    for (std::int32_t x = 0; x < width; ++x, ++i) {
+      const std::uint32_t colour = ReadPixel(g_leftImage, x, y);
+      const std::int32_t red = colour & 0xFF;
+      const std::int32_t green = (colour >> 8) & 0xFF;
+      const std::int32_t blue = (colour >> 16) & 0xFF;
+      grid->brightness[i] = (static_cast<float>(green) * 0.7152f + static_cast<float>(red) * 0.2126f) +
+                            static_cast<float>(blue) * 0.0722f;
+      const std::int32_t sum = red + green + blue;
+      if (sum <= 50) {
+        grid->cells[i] = CELL_INSULATOR;
+      } else if (3 * red > sum) {
+        grid->cells[i] = CELL_RED_TERMINAL;
+      } else if (3 * blue > sum) {
+        grid->cells[i] = CELL_BLUE_TERMINAL;
+      } else {
+        grid->cells[i] = nodeCount++;
+      }
+    }
+  }
+  grid->width = width;
+  grid->height = height;
+  grid->nodeCount = nodeCount;
+  if (nodeCount == 0) {
+    std::free(grid);
+    return nullptr;
+  }
+  return grid;
+}

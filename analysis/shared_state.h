@@ -19,3 +19,9 @@ extern std::int32_t g_nodeCount;
 extern std::atomic<signed char> g_solverPhase;
 extern std::atomic<float> g_progress;
 extern float g_conductance;  // -1.0 until the solver stores it
+
+// The solver stores g_progress only through this: one relaxed store, then a
+// call of g_progressWatcher if a test has set one (null otherwise), so that
+// every single value can be observed.
+void StoreProgress(float value);
+extern void (*g_progressWatcher)(float value);

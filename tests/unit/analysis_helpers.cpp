@@ -1,0 +1,60 @@
+#include "tests/unit/analysis_helpers.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "analysis/conductor_grid.h"
+#include "analysis/elimination.h"
+#include "analysis/evaluation.h"
+
+std::uint32_t FloatBits(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+std::uint64_t DoubleBits(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+SolvedPicture SolveLeftImage() {
+  SolvedPicture result;
+  ConductorGrid* grid = BuildConductorGrid();
+  if (grid == nullptr) return result;
+  const std::int32_t n = grid->nodeCount;
+  NodeRecord* nodes = BuildNodeTable(grid);
+  MatrixRow* rows = AssembleSystem(nodes, n, nullptr);
+  ForwardEliminate(rows, n);
+  BackSubstitute(rows, n, nodes);
+  result.nodeCount = n;
+  result.solved.assign(nodes, nodes + n);
+  result.conductance = EvaluateSolution(rows, nodes, n);
+  result.nodes.assign(nodes, nodes + n);
+  std::free(nodes);
+  std::free(grid);
+  return result;
+}
+
+MatrixRow* MakeRows(const std::vector<std::vector<double>>& dense) {
+  const auto n = static_cast<std::int32_t>(dense.size());
+  auto* rows = static_cast<MatrixRow*>(std::malloc(sizeof(MatrixRow) * (n > 0 ? n : 1)));
+  for (std::int32_t p = 0; p < n; ++p) {
+    auto* values = static_cast<double*>(std::calloc(n + 1, sizeof(double)));
+    std::int32_t first = n + 1;
+    std::int32_t last = -1;
+    for (std::int32_t k = 0; k <= n; ++k) {
+      values[k] = dense[p][k];
+      if (k < n && DoubleBits(values[k]) != 0) last = k;
+      if (first == n + 1 && !(values[k] == 0.0)) first = k;
+    }
+    rows[p] = {values, first, last, 0, 0};
+  }
+  return rows;
+}
+
+void FreeRows(MatrixRow* rows, std::int32_t n) {
+  for (std::int32_t p = 0; p < n; ++p) std::free(rows[p].values);
+  std::free(rows);
+}

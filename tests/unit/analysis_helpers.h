@@ -1,0 +1,28 @@
+// Shared by the analysis tests: the solver's steps run on the calling
+// thread, dense test matrices, and bitwise views of numbers.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "analysis/node_table.h"
+#include "analysis/system_assembly.h"
+
+struct SolvedPicture {
+  std::int32_t nodeCount = 0;      // 0: the picture gave no grid
+  std::vector<NodeRecord> solved;  // as the back substitution left them
+  std::vector<NodeRecord> nodes;   // after EvaluateSolution
+  float conductance = -1.0f;
+};
+
+// Grid, node table, assembly, elimination, back substitution and
+// evaluation of g_leftImage, without a thread.
+SolvedPicture SolveLeftImage();
+
+// A row table of dense rows (coefficients, then the right-hand side) with
+// exact firstNonZero and lastNonZero, allocated as the assembly does, so
+// that EvaluateSolution or FreeRows can release it.
+MatrixRow* MakeRows(const std::vector<std::vector<double>>& dense);
+void FreeRows(MatrixRow* rows, std::int32_t n);
+
+std::uint32_t FloatBits(float value);
+std::uint64_t DoubleBits(double value);
