@@ -6,7 +6,7 @@ packages=(
   cmake g++ make libgtest-dev libbenchmark-dev libstb-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
   wine64 xvfb xauth x11-utils imagemagick
-  liblapacke-dev libopenblas-dev libsuitesparse-dev libeigen3-dev
+  liblapacke-dev libopenblas-dev libsuitesparse-dev libeigen3-dev gnuplot-nox pkg-config
 )
 missing=()
 for p in "${packages[@]}"; do
