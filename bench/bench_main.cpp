@@ -35,6 +35,7 @@ struct Options {
 struct Measurement {
   SolveOutcome outcome;  // of the first run; seconds is the median of all
   std::int32_t runs = 0;
+  double cpuSeconds = 0.0;  // median, of the whole child
   double peakRssMiB = 0.0;
   bool repeatable = true;  // every run gave the first run's bits
 };
@@ -59,7 +60,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
   return true;
 }
 
-SolveOutcome SolveInChild(const BenchPicture& picture, Solver solver, double* peakRssMiB) {
+SolveOutcome SolveInChild(const BenchPicture& picture, Solver solver, double* peakRssMiB, double* cpuSeconds) {
   const ChildResult child = RunInChild([&] {
     SolveOutcome out;
     if (DrawPicture(picture, g_leftImage)) {
@@ -70,6 +71,7 @@ SolveOutcome SolveInChild(const BenchPicture& picture, Solver solver, double* pe
     return EncodeOutcome(out);
   });
   *peakRssMiB = child.peakRssKiB / 1024.0;
+  *cpuSeconds = child.cpuSeconds;
   SolveOutcome out;
   if (!child.ok) {
     out.error = child.failure;
@@ -83,10 +85,12 @@ SolveOutcome SolveInChild(const BenchPicture& picture, Solver solver, double* pe
 Measurement Measure(const BenchPicture& picture, Solver solver, bool quick) {
   Measurement m;
   std::vector<double> seconds;
+  std::vector<double> cpu;
   std::int32_t planned = 1;
   while (m.runs < planned) {
     double rss = 0.0;
-    SolveOutcome run = SolveInChild(picture, solver, &rss);
+    double cpuSeconds = 0.0;
+    SolveOutcome run = SolveInChild(picture, solver, &rss, &cpuSeconds);
     m.peakRssMiB = std::max(m.peakRssMiB, rss);
     if (!run.ok) {
       if (m.runs == 0) m.outcome = run;
@@ -100,11 +104,14 @@ Measurement Measure(const BenchPicture& picture, Solver solver, bool quick) {
       m.repeatable = false;
     }
     seconds.push_back(run.seconds);
+    cpu.push_back(cpuSeconds);
     ++m.runs;
   }
   if (!seconds.empty()) {
     std::sort(seconds.begin(), seconds.end());
+    std::sort(cpu.begin(), cpu.end());
     m.outcome.seconds = seconds[seconds.size() / 2];
+    m.cpuSeconds = cpu[cpu.size() / 2];
   }
   return m;
 }
@@ -119,6 +126,7 @@ BenchRow RowOf(const BenchPicture& p, Solver solver, const Measurement& m, const
   r.solver = SolverName(solver);
   r.runs = m.runs;
   r.seconds = m.outcome.seconds;
+  r.cpuSeconds = m.cpuSeconds;
   r.peakRssMiB = m.peakRssMiB;
   r.timeRatio = ours.outcome.seconds > 0 ? m.outcome.seconds / ours.outcome.seconds : 0.0;
   r.rssRatio = ours.peakRssMiB > 0 ? m.peakRssMiB / ours.peakRssMiB : 0.0;
@@ -137,6 +145,7 @@ BenchRow EstimateLiteral(const BenchRow& oursRow, const BenchRow& reference, dou
   r.runs = 0;
   const double nScale = static_cast<double>(oursRow.nodes) / reference.nodes;
   r.seconds = reference.seconds * nScale * nScale * oursRow.bandwidth / reference.bandwidth;
+  r.cpuSeconds = 0.0;
   r.peakRssMiB = baselineMiB + 8.0 * oursRow.nodes * (oursRow.nodes + 1.0) / (1024.0 * 1024.0);
   r.timeRatio = r.seconds / oursRow.seconds;
   r.rssRatio = r.peakRssMiB / oursRssMiB;
@@ -209,6 +218,8 @@ int main(int argc, char** argv) {
                    pictures.end());
   }
 
+  double loadAtStart[1] = {0.0};
+  getloadavg(loadAtStart, 1);
   const ChildResult idle = RunInChild([] {
     DrawPicture(StripOf(100000), g_leftImage);
     return std::string();
@@ -268,9 +279,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  double loadAtEnd[1] = {0.0};
+  getloadavg(loadAtEnd, 1);
+  // Other work on the machine shows in the times; the load says how much there was.
   std::printf("Peak RSS of a child that only draws the largest picture: %.1f MiB (included in every figure).\n"
-              "Peers and ours run on one thread; times are medians, from the grid to the hand-over.\n\n",
-              baselineMiB);
+              "Peers and ours run on one thread; times are medians, from the grid to the hand-over.\n"
+              "Load average (1 min) at the start: %.2f, after the solvers: %.2f.\n\n",
+              baselineMiB, loadAtStart[0], loadAtEnd[0]);
   PrintMarkdownTable(rows, stdout);
   std::printf("\n");
   PrintLiteralModelCheck(rows);

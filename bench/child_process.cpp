@@ -56,6 +56,8 @@ ChildResult RunInChild(const std::function<std::string()>& work) {
   while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   result.peakRssKiB = usage.ru_maxrss;
+  result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
     result.ok = true;
   } else if (WIFSIGNALED(status)) {

@@ -9,6 +9,7 @@ struct ChildResult {
   std::string failure;     // otherwise: how it ended
   std::string payload;     // the bytes the work returned
   long peakRssKiB = 0;     // ru_maxrss of the child
+  double cpuSeconds = 0.0; // user + system time of the whole child
 };
 
 ChildResult RunInChild(const std::function<std::string()>& work);

@@ -12,7 +12,8 @@ struct BenchRow {
   std::int32_t bandwidth = 0;
   std::string solver;
   std::int32_t runs = 0;       // 0: not run, the figures are estimated
-  double seconds = 0.0;        // median
+  double seconds = 0.0;        // median wall time
+  double cpuSeconds = 0.0;     // median CPU time of the child; far below seconds on a busy machine
   double peakRssMiB = 0.0;     // largest over the runs
   double timeRatio = 0.0;      // to ours on the same picture
   double rssRatio = 0.0;
