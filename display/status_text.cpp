@@ -67,7 +67,10 @@ static bool ShowPixel(const ConductorGrid& grid, int x, int y) {
     }
   } else if (code == CELL_RED_TERMINAL || code == CELL_BLUE_TERMINAL) {
     // The terminals carry the whole current, which at U = 1 is the conductance.
-    const double total = g_conductance;
+    // glibc writes a NaN with its sign bit set as "-nan", MinGW-w64 as "nan";
+    // without the sign both write "nan".
+    double total = g_conductance;
+    if (std::isnan(total)) total = std::fabs(total);
     std::snprintf(text, sizeof text,
                   code == CELL_RED_TERMINAL ? "Red Terminal U=1 I=%.*f at (%i,%i)"
                                             : "Blue Terminal U=0 I=%.*f at (%i,%i)",

@@ -164,11 +164,20 @@ TEST_F(DisplayStatusText, ResistanceReadsTheSameOnEverySystem) {
       {-1.0f, "Resistance: -1.00"},
       {0.0f, "Resistance: infinite"},
       {-0.0f, "Resistance: infinite"},
-      {std::numeric_limits<float>::quiet_NaN(), "Resistance: unknown"},
   };
   for (const auto& c : cases) {
     g_conductance = c.conductance;
     EXPECT_EQ(Probe(-1, -1), c.text) << c.conductance;
+  }
+}
+
+TEST_F(DisplayStatusText, ConductanceThatIsNotANumberReadsAlike) {
+  ASSERT_TRUE(PublishScene({"R#B"}, {1.5f}));
+  for (const float nan : {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN()}) {
+    g_conductance = nan;
+    EXPECT_EQ(Probe(-1, -1), "Resistance: unknown");
+    EXPECT_EQ(Probe(0, 0), "Red Terminal U=1 I=nan at (0,0)");
+    EXPECT_EQ(Probe(2, 0), "Blue Terminal U=0 I=nan at (2,0)");
   }
 }
 
