@@ -30,6 +30,13 @@ bool WaitForPhase(int phase) {
   return false;
 }
 
+// Solver threads are never joined and may still be inside PostMessageA
+// when their message has arrived: the window they post to outlives them all.
+HWND SolverWindow() {
+  static const HWND window = CreateTestWindow();
+  return window;
+}
+
 // Releases the grid and any published table the way a new analysis does.
 void ReleaseAnalysis() {
   ClearPicture();
@@ -38,7 +45,7 @@ void ReleaseAnalysis() {
 
 TEST(SolverThread, HandsOverTheTableWithPhasesInOrder) {
   DrawPicture({"R###B", "R###B"});
-  HWND window = CreateTestWindow();
+  HWND window = SolverWindow();
   g_log.clear();
   g_progressWatcher = LogProgress;
   PrepareAnalysis();
@@ -71,11 +78,10 @@ TEST(SolverThread, HandsOverTheTableWithPhasesInOrder) {
   ReleaseAnalysis();
   EXPECT_EQ(g_grid, nullptr);
   EXPECT_EQ(g_nodes, nullptr);
-  DestroyTestWindow(window);
 }
 
 TEST(PrepareAnalysis, ResetsSharedStateAndStartsNothingWithoutAGrid) {
-  HWND window = CreateTestWindow();
+  HWND window = SolverWindow();
   g_solverPhase = 2;
   g_nodeCount = 7;
   g_conductance = 3.0f;
@@ -91,7 +97,6 @@ TEST(PrepareAnalysis, ResetsSharedStateAndStartsNothingWithoutAGrid) {
   TestMessage message{};
   EXPECT_FALSE(WaitTestMessage(window, &message, 300));
   ClearPicture();
-  DestroyTestWindow(window);
 }
 
 TEST(AcceptSolverResult, TakesTheLow32BitsOfTheNodeCount) {
@@ -150,7 +155,7 @@ TEST(SolverThread, OutOfMemoryReleasesInOrderAndPostsTheFullNodeCount) {
   for (const OutOfMemoryCase& c : kOutOfMemoryCases) {
     SCOPED_TRACE(c.name);
     DrawPicture({"R########B"});  // 8 nodes
-    HWND window = CreateTestWindow();
+    HWND window = SolverWindow();
     g_heap = FailingHeap{};
     g_heap.failAllocate = c.failAllocate;
     g_heap.failZeroed = c.failZeroed;
@@ -176,8 +181,7 @@ TEST(SolverThread, OutOfMemoryReleasesInOrderAndPostsTheFullNodeCount) {
 
     g_solverHeap = saved;
     ReleaseAnalysis();
-    DestroyTestWindow(window);
-  }
+    }
 }
 
 }  // namespace
