@@ -7,13 +7,32 @@
 // is not finite (x * 0 is then no longer 0), the whole row is done.
 #include "analysis/elimination.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
 #include "analysis/shared_state.h"
+
+// Four elements at a time where the processor and the system support it:
+// the same two roundings per element as the scalar loop, no fused
+// multiply-add.
+__attribute__((target("avx"))) static std::int64_t SubtractQuads(double factor, const double* source,
+                                                                 double* target, std::int64_t i,
+                                                                 std::int64_t last) {
+  const __m256d scale = _mm256_set1_pd(factor);
+  for (; i + 3 <= last; i += 4) {
+    const __m256d product = _mm256_mul_pd(scale, _mm256_loadu_pd(source + i));
+    _mm256_storeu_pd(target + i, _mm256_sub_pd(_mm256_loadu_pd(target + i), product));
+  }
+  return i;
+}
+
+static bool AvxUsable() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx");
+}
 
 void SubtractScaledRow(double factor, const double* source, double* target, std::int32_t start,
                        std::int32_t end) {
@@ -28,6 +47,8 @@ void SubtractScaledRow(double factor, const double* source, double* target, std:
   if (apart && last - i + 1 >= 4) {
     // Each lane rounds the product, then the difference: the scalar loop's
     // two roundings, two elements at a time.
+    static const bool avx = AvxUsable();
+    if (avx) i = SubtractQuads(factor, source, target, i, last);
     const __m128d scale = _mm_set1_pd(factor);
     for (; i < last; i += 2) {
       const __m128d product = _mm_mul_pd(scale, _mm_loadu_pd(source + i));
