@@ -1,0 +1,28 @@
+#include "tests/e2e/raster.h"
+
+Raster MakeRaster(int width, int height, std::uint32_t colour) {
+  Raster raster;
+  raster.width = width;
+  raster.height = height;
+  raster.pixels.assign(static_cast<std::size_t>(width) * height, colour);
+  return raster;
+}
+
+// Fills left <= x < right, top <= y < bottom.
+void FillRect(Raster& raster, int left, int top, int right, int bottom, std::uint32_t colour) {
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      raster.pixels[static_cast<std::size_t>(y) * raster.width + x] = colour;
+    }
+  }
+}
+
+Raster CropRaster(const Raster& raster, int left, int top, int width, int height) {
+  Raster part = MakeRaster(width, height, 0);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      part.pixels[static_cast<std::size_t>(y) * width + x] = PixelAt(raster, left + x, top + y);
+    }
+  }
+  return part;
+}

@@ -1,0 +1,98 @@
+#include "tests/e2e/reference.h"
+
+#include "analysis/analysis_run.h"
+#include "analysis/shared_state.h"
+#include "display/current_density.h"
+#include "display/potential_animation.h"
+#include "display/status_text.h"
+#include "image/image_surface.h"
+#include "res/sample_bitmap.h"
+#include "tests/support/test_window.h"
+
+namespace {
+
+Raster FromSurface(const ImageSurface& surface) {
+  Raster raster = MakeRaster(surface.width, surface.height, 0);
+  for (int y = 0; y < surface.height; ++y) {
+    for (int x = 0; x < surface.width; ++x) {
+      raster.pixels[static_cast<std::size_t>(y) * surface.width + x] = ReadPixel(surface, x, y);
+    }
+  }
+  return raster;
+}
+
+// The solver posts its result here; the same hidden control is the status
+// line whose text the probe writes.
+HWND ReferenceWindow() {
+  static HWND window = CreateTestWindow();
+  return window;
+}
+
+}  // namespace
+
+bool AnalyseReference(const std::string& path, std::string* error) {
+  static std::string analysed = "\n";  // no path
+  if (path == analysed) return true;
+  analysed = "\n";
+  ImageSurface picture;
+  const char* reason = "";
+  const bool loaded = path.empty()
+                          ? LoadSurfaceFromMemory(picture, g_sampleBitmap, g_sampleBitmapSize, &reason)
+                          : LoadSurfaceFromFile(picture, path.c_str(), &reason);
+  if (!loaded) {
+    *error = "reference cannot load " + (path.empty() ? std::string("the sample") : path) + ": " +
+             reason;
+    return false;
+  }
+  DestroySurface(g_leftImage);
+  DestroySurface(g_rightImage);
+  CreateSurface(g_leftImage, picture.width, picture.height);
+  CopySurface(picture, g_leftImage);
+  CreateSurface(g_rightImage, picture.width, picture.height);
+  CopySurface(picture, g_rightImage);
+  DestroySurface(picture);
+
+  const HWND window = ReferenceWindow();
+  g_hStatus = window;
+  PrepareAnalysis();
+  if (g_grid == nullptr) {
+    *error = "reference: the picture has no conductor";
+    return false;
+  }
+  LaunchSolverThread(window);
+  TestMessage message{};
+  if (!WaitTestMessage(window, &message, 120000) || message.message != WM_SOLVER_DONE ||
+      !AcceptSolverResult(message.wParam, message.lParam)) {
+    *error = "reference analysis gave no result";
+    return false;
+  }
+  PaintCurrentDensity();
+  analysed = path;
+  return true;
+}
+
+Raster ReferenceLeftImage() { return FromSurface(g_leftImage); }
+
+int MatchAnimationFrame(const Raster& right, int maxFrames, int* fewestDiffering) {
+  *fewestDiffering = right.width * right.height;
+  if (right.width != g_rightImage.width || right.height != g_rightImage.height) return -1;
+  g_animTime = 0.0;
+  for (int frame = 0; frame <= maxFrames; ++frame) {
+    AnimatePotentials();
+    g_animTime += 0.01;
+    int differing = 0;
+    for (int y = 0; y < right.height; ++y) {
+      for (int x = 0; x < right.width; ++x) {
+        differing += PixelAt(right, x, y) != ReadPixel(g_rightImage, x, y);
+      }
+    }
+    if (differing == 0) return frame;
+    if (differing < *fewestDiffering) *fewestDiffering = differing;
+  }
+  return -1;
+}
+
+std::string ReferenceProbeText(int x, int y) {
+  UpdateProbeText(x, y);
+  return TestWindowText(g_hStatus);
+}

@@ -1,0 +1,20 @@
+// The analysis the program runs, repeated inside the driver by the same
+// portable code, so the window can be compared with what it must show.
+#pragma once
+#include <string>
+
+#include "tests/e2e/raster.h"
+
+// Loads the picture into both view images and analyses it. Afterwards
+// g_grid and g_nodes hold the result and g_leftImage the current-density
+// map. An empty path means the embedded sample; the last result is kept
+// and reused for the same path.
+bool AnalyseReference(const std::string& path, std::string* error);
+
+Raster ReferenceLeftImage();
+// The first frame k <= maxFrames of the potential animation (time t = 0.01
+// added k times, as the program counts it) that equals `right`, or -1;
+// `fewestDiffering` receives the closest frame's count of differing pixels.
+int MatchAnimationFrame(const Raster& right, int maxFrames, int* fewestDiffering);
+// What the status line says for a mouse move to (x, y) of the client area.
+std::string ReferenceProbeText(int x, int y);

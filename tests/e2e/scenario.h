@@ -1,0 +1,37 @@
+// One scenario: a fresh vellumox.exe, driven from outside, with the checks
+// it records. The runner starts the program and waits for the sample's
+// resistance before the body runs, and ends the program afterwards.
+#pragma once
+#include <string>
+
+#include "tests/e2e/app_process.h"
+#include "tests/e2e/checks.h"
+#include "tests/e2e/fixtures.h"
+#include "tests/e2e/raster.h"
+
+struct Context {
+  std::string exe;
+  std::string workDir;  // build folder: fixtures and the screenshot
+  Fixtures fixtures;
+};
+
+struct Scenario {
+  const char* name;
+  void (*run)(const Context& context, AppProcess& app, Checks& checks);
+};
+
+extern const char kSampleResistance[];  // "Resistance: 3.12"
+constexpr int kSampleWidth = 200, kSampleHeight = 200;
+
+// Every scenario, in the order they run.
+extern const Scenario kScenarios[];
+extern const int kScenarioCount;
+
+// Shared steps of the scenario bodies.
+void ExpectSameImage(Checks& checks, const Raster& got, const Raster& expected, const char* what);
+// Posts a mouse move to the main window and waits for the status text.
+bool ExpectProbe(Checks& checks, const AppProcess& app, int x, int y, const std::string& expected);
+// File > Load through the real open-file dialog. `path` empty: Cancel.
+// `pressEnter`: confirm by the Enter key instead of the Open button.
+bool LoadThroughDialog(Checks& checks, const AppProcess& app, const std::string& path,
+                       bool pressEnter);

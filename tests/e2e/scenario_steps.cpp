@@ -1,0 +1,110 @@
+#include <windows.h>
+#include <dlgs.h>
+
+#include "tests/e2e/scenario.h"
+#include "tests/e2e/screen.h"
+
+const char kSampleResistance[] = "Resistance: 3.12";
+
+void ExpectSameImage(Checks& checks, const Raster& got, const Raster& expected, const char* what) {
+  if (!Expect(checks, got.width == expected.width && got.height == expected.height,
+              "%s: %d x %d pixels, expected %d x %d", what, got.width, got.height,
+              expected.width, expected.height)) {
+    return;
+  }
+  int differing = 0, firstX = 0, firstY = 0;
+  for (int y = 0; y < got.height; ++y) {
+    for (int x = 0; x < got.width; ++x) {
+      if (PixelAt(got, x, y) != PixelAt(expected, x, y) && differing++ == 0) {
+        firstX = x;
+        firstY = y;
+      }
+    }
+  }
+  Expect(checks, differing == 0,
+         "%s: %d pixels differ, the first at (%d,%d): 0x%06X on the screen, expected 0x%06X", what,
+         differing, firstX, firstY, differing ? PixelAt(got, firstX, firstY) : 0,
+         differing ? PixelAt(expected, firstX, firstY) : 0);
+}
+
+bool ExpectProbe(Checks& checks, const AppProcess& app, int x, int y, const std::string& expected) {
+  PostMessageA(app.main, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+  std::string last;
+  return Expect(checks, WaitStatusText(app, expected, 3000, &last),
+                "mouse at (%d,%d): status \"%s\", expected \"%s\"", x, y, last.c_str(),
+                expected.c_str());
+}
+
+namespace {
+
+BOOL CALLBACK FindEdit(HWND child, LPARAM param) {
+  char className[16] = {0};
+  GetClassNameA(child, className, sizeof className);
+  if (lstrcmpiA(className, "Edit") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(param) = child;
+  return FALSE;
+}
+
+// The file name field: an edit control, or the edit inside the combo box
+// (Wine nests it in a ComboBoxEx32 and its ComboBox).
+HWND FileNameField(HWND dialog) {
+  HWND field = GetDlgItem(dialog, edt1);
+  HWND combo = GetDlgItem(dialog, cmb13);
+  if (field == nullptr && combo != nullptr) {
+    EnumChildWindows(combo, FindEdit, reinterpret_cast<LPARAM>(&field));
+  }
+  return field;
+}
+
+BOOL CALLBACK DescribeChild(HWND child, LPARAM param) {
+  char className[64] = {0};
+  GetClassNameA(child, className, sizeof className);
+  *reinterpret_cast<std::string*>(param) += " " + std::string(className) + "#" +
+                                             std::to_string(GetDlgCtrlID(child)) + "\"" +
+                                             WindowText(child) + "\"";
+  return TRUE;
+}
+
+}  // namespace
+
+bool LoadThroughDialog(Checks& checks, const AppProcess& app, const std::string& path,
+                       bool pressEnter) {
+  PostMessageA(app.main, WM_COMMAND, 32771, 0);
+  HWND dialog = WaitTopWindow(app, "#32770", "Open 2D Resistance Picture", 15000);
+  if (!Expect(checks, dialog != nullptr,
+              "File > Load: no dialog \"Open 2D Resistance Picture\" within 15 s")) {
+    return false;
+  }
+  if (path.empty()) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+  } else {
+    HWND field = FileNameField(dialog);
+    if (field == nullptr) {
+      std::string children;
+      EnumChildWindows(dialog, DescribeChild, reinterpret_cast<LPARAM>(&children));
+      Expect(checks, false, "open-file dialog: no file name field among:%s", children.c_str());
+      return false;
+    }
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()),
+                        SMTO_NORMAL, 5000, &result);
+    if (pressEnter) {
+      Expect(checks, BringToFront(dialog), "open-file dialog cannot be brought to the front");
+      PressKey({}, VK_RETURN);
+    } else {
+      HWND open = GetDlgItem(dialog, IDOK);
+      Expect(checks, WindowText(open) == "&Open" || WindowText(open) == "Open",
+             "open-file dialog: the default button reads \"%s\"", WindowText(open).c_str());
+      PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(open));
+    }
+  }
+  if (!Expect(checks, WaitWindowGone(dialog, 15000),
+              "open-file dialog still open 15 s after %s", path.empty() ? "Cancel" : path.c_str())) {
+    return false;
+  }
+  // The load runs inside the command handler: once the program answers
+  // again, the file has been read or refused.
+  return Expect(checks, SyncWithApp(app), "the program does not answer after the dialog closed");
+}

@@ -1,0 +1,41 @@
+// The table of scenarios.
+#include "tests/e2e/scenario.h"
+
+void SampleWindow(const Context&, AppProcess&, Checks&);
+void SampleProbe(const Context&, AppProcess&, Checks&);
+void SamplePixels(const Context&, AppProcess&, Checks&);
+void AboutByMenuCommand(const Context&, AppProcess&, Checks&);
+void AboutByAltQuestion(const Context&, AppProcess&, Checks&);
+void AboutByAltSlash(const Context&, AppProcess&, Checks&);
+void AboutByMenuKeys(const Context&, AppProcess&, Checks&);
+void LoadPngStrip(const Context&, AppProcess&, Checks&);
+void LoadGifStrip(const Context&, AppProcess&, Checks&);
+void LoadPalettedBmpStrip(const Context&, AppProcess&, Checks&);
+void LoadSeparateConductor(const Context&, AppProcess&, Checks&);
+void LoadNoConductor(const Context&, AppProcess&, Checks&);
+void LoadCancelled(const Context&, AppProcess&, Checks&);
+void LoadNotAPicture(const Context&, AppProcess&, Checks&);
+void ExitByMenu(const Context&, AppProcess&, Checks&);
+void ExitByCloseBox(const Context&, AppProcess&, Checks&);
+void ExitByCloseMessage(const Context&, AppProcess&, Checks&);
+
+const Scenario kScenarios[] = {
+    {"sample-window", SampleWindow},
+    {"sample-probe", SampleProbe},
+    {"sample-pixels", SamplePixels},
+    {"about-menu-command", AboutByMenuCommand},
+    {"about-alt-question", AboutByAltQuestion},
+    {"about-alt-slash", AboutByAltSlash},
+    {"about-menu-keys", AboutByMenuKeys},
+    {"load-png", LoadPngStrip},
+    {"load-gif", LoadGifStrip},
+    {"load-paletted-bmp", LoadPalettedBmpStrip},
+    {"load-separate-conductor", LoadSeparateConductor},
+    {"load-no-conductor", LoadNoConductor},
+    {"load-cancel", LoadCancelled},
+    {"load-not-a-picture", LoadNotAPicture},
+    {"exit-menu", ExitByMenu},
+    {"exit-close-box", ExitByCloseBox},
+    {"exit-close-message", ExitByCloseMessage},
+};
+const int kScenarioCount = sizeof kScenarios / sizeof kScenarios[0];

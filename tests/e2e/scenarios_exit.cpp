@@ -1,0 +1,30 @@
+// Every way out ends the process with exit code 0.
+#include "tests/e2e/scenario.h"
+
+namespace {
+
+void ExpectExitZero(Checks& checks, const AppProcess& app, const char* how) {
+  DWORD exitCode = 0;
+  if (!Expect(checks, WaitExit(app, 10000, &exitCode), "%s: the process still runs after 10 s",
+              how)) {
+    return;
+  }
+  Expect(checks, exitCode == 0, "%s: exit code %lu, expected 0", how, exitCode);
+}
+
+}  // namespace
+
+void ExitByMenu(const Context&, AppProcess& app, Checks& checks) {
+  PostMessageA(app.main, WM_COMMAND, 105, 0);
+  ExpectExitZero(checks, app, "File > Exit");
+}
+
+void ExitByCloseBox(const Context&, AppProcess& app, Checks& checks) {
+  PostMessageA(app.main, WM_SYSCOMMAND, SC_CLOSE, 0);
+  ExpectExitZero(checks, app, "the close box (SC_CLOSE)");
+}
+
+void ExitByCloseMessage(const Context&, AppProcess& app, Checks& checks) {
+  PostMessageA(app.main, WM_CLOSE, 0, 0);
+  ExpectExitZero(checks, app, "WM_CLOSE");
+}

@@ -1,0 +1,120 @@
+// The sample picture as the program shows it after start-up.
+#include <cstdio>
+
+#include "analysis/shared_state.h"
+#include "tests/e2e/picture_files.h"
+#include "tests/e2e/reference.h"
+#include "tests/e2e/scenario.h"
+#include "tests/e2e/screen.h"
+
+namespace {
+
+// The first pixel of the reference grid with this cell code; a node is
+// asked for by its index.
+bool FindCell(std::int32_t code, int* x, int* y) {
+  for (int i = 0; i < g_grid->width * g_grid->height; ++i) {
+    if (g_grid->cells[i] == code) {
+      *x = i % g_grid->width;
+      *y = i / g_grid->width;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string At(int x, int y) { return " at (" + std::to_string(x) + "," + std::to_string(y) + ")"; }
+
+}  // namespace
+
+void SampleWindow(const Context& context, AppProcess& app, Checks& checks) {
+  Expect(checks, WindowText(app.status) == kSampleResistance, "status \"%s\", expected \"%s\"",
+         WindowText(app.status).c_str(), kSampleResistance);
+  Expect(checks, WindowText(app.main) == "Vellumox", "title \"%s\", expected \"Vellumox\"",
+         WindowText(app.main).c_str());
+  const SIZE client = ClientSize(app.main);
+  Expect(checks, client.cx == 2 * kSampleWidth && client.cy == kSampleHeight + 28,
+         "client area %ld x %ld, expected 400 x 228", client.cx, client.cy);
+  RECT status{};
+  GetWindowRect(app.status, &status);
+  MapWindowPoints(nullptr, app.main, reinterpret_cast<POINT*>(&status), 2);
+  Expect(checks, status.left == 0 && status.top == kSampleHeight && status.bottom - status.top == 28,
+         "status line at (%ld,%ld), %ld high; expected at (0,200), 28 high", status.left,
+         status.top, status.bottom - status.top);
+
+  const std::string path = context.workDir + "\\vellumox-sample.png";
+  Expect(checks, WritePng(CaptureWindow(app.main), path), "cannot write the screenshot %s",
+         path.c_str());
+}
+
+void SampleProbe(const Context&, AppProcess& app, Checks& checks) {
+  std::string error;
+  if (!Expect(checks, AnalyseReference("", &error), "%s", error.c_str())) return;
+  int nodeX = 0, nodeY = 0, redX = 0, redY = 0, blueX = 0, blueY = 0, darkX = 0, darkY = 0;
+  if (!Expect(checks,
+              FindCell(g_nodeCount / 2, &nodeX, &nodeY) && FindCell(CELL_RED_TERMINAL, &redX, &redY) &&
+                  FindCell(CELL_BLUE_TERMINAL, &blueX, &blueY) &&
+                  FindCell(CELL_INSULATOR, &darkX, &darkY),
+              "the reference grid of the sample lacks a node, a terminal or insulator")) {
+    return;
+  }
+
+  const std::string node = ReferenceProbeText(nodeX, nodeY);
+  Expect(checks, StartsWith(node, "U=") && node.find(" I=") != std::string::npos &&
+                     EndsWith(node, At(nodeX, nodeY)),
+         "reference probe text \"%s\" is not of the form U=... I=... at (x,y)", node.c_str());
+  const std::string red = "Red Terminal U=1 I=0.320" + At(redX, redY);
+  const std::string blue = "Blue Terminal U=0 I=0.320" + At(blueX, blueY);
+  Expect(checks, ReferenceProbeText(redX, redY) == red, "reference red terminal text \"%s\"",
+         ReferenceProbeText(redX, redY).c_str());
+
+  // Consecutive moves expect different texts, so each wait sees its own move.
+  const std::string resistance = WindowText(app.status);
+  ExpectProbe(checks, app, nodeX, nodeY, node);
+  ExpectProbe(checks, app, darkX, darkY, resistance);
+  ExpectProbe(checks, app, nodeX + kSampleWidth, nodeY, node);
+  ExpectProbe(checks, app, redX, redY, red);
+  ExpectProbe(checks, app, 10, kSampleHeight + 10, resistance);  // the status strip
+  ExpectProbe(checks, app, blueX + kSampleWidth, blueY, blue);
+}
+
+void SamplePixels(const Context&, AppProcess& app, Checks& checks) {
+  std::string error;
+  if (!Expect(checks, AnalyseReference("", &error), "%s", error.c_str())) return;
+  const Raster map = ReferenceLeftImage();
+  // No more frames than 50 ms ticks since the start, with room to spare.
+  auto maxFrames = [&app] { return static_cast<int>((GetTickCount() - app.startTick) / 40) + 100; };
+
+  // A capture may catch a repaint half done: a few tries.
+  Raster first;
+  int firstFrame = -1, fewest = 0;
+  for (int attempt = 0; attempt < 3 && firstFrame < 0; ++attempt) {
+    first = CaptureClient(app.main);
+    firstFrame = MatchAnimationFrame(CropRaster(first, kSampleWidth, 0, kSampleWidth, kSampleHeight),
+                                     maxFrames(), &fewest);
+  }
+  ExpectSameImage(checks, CropRaster(first, 0, 0, kSampleWidth, kSampleHeight), map,
+                  "left half against the current-density map");
+  Expect(checks, firstFrame >= 0,
+         "right half matches no frame of the potential animation (closest: %d pixels differ)",
+         fewest);
+
+  Sleep(200);  // four ticks
+  const Raster second = CaptureClient(app.main);
+  const Raster right = CropRaster(second, kSampleWidth, 0, kSampleWidth, kSampleHeight);
+  Expect(checks, right.pixels != CropRaster(first, kSampleWidth, 0, kSampleWidth, kSampleHeight).pixels,
+         "right half unchanged after 200 ms: the animation does not run");
+  const int secondFrame = MatchAnimationFrame(right, maxFrames(), &fewest);
+  Expect(checks, secondFrame > firstFrame,
+         "right half 200 ms later is animation frame %d, after frame %d", secondFrame, firstFrame);
+  ExpectSameImage(checks, CropRaster(second, 0, 0, kSampleWidth, kSampleHeight), map,
+                  "left half 200 ms later");
+}

@@ -1,0 +1,21 @@
+// What the user sees and does: pixels read back from the screen, and real
+// keyboard and mouse input.
+#pragma once
+#include <windows.h>
+
+#include <initializer_list>
+
+#include "tests/e2e/raster.h"
+
+// The window's client area, or the whole window with its frame, as it
+// shows on the screen; the window must not be covered.
+Raster CaptureClient(HWND window);
+Raster CaptureWindow(HWND window);
+
+// Moves the real pointer to the screen's corner, away from every window,
+// so only the moves we post reach the program.
+void ParkPointer();
+bool BringToFront(HWND window);
+// Presses `key` while holding `modifiers`, then releases all of them.
+void PressKey(std::initializer_list<WORD> modifiers, WORD key);
+void ClickAt(POINT screenPoint);
