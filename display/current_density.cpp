@@ -4,6 +4,7 @@
 
 #include "analysis/shared_state.h"
 #include "display/colour_channel.h"
+#include "display/float_sine.h"
 #include "image/image_surface.h"
 
 // Insulator and the outside count as the node's own potential: no current
@@ -27,11 +28,16 @@ float NodeInflowCurrent(const NodeRecord& node, const NodeRecord* table) {
   return inflow;
 }
 
+// The single-precision sine is the double one rounded to float: what
+// MinGW-w64's sinf gives for every argument here, where glibc's sinf is off
+// by an ulp for about one in a hundred.
+static float SineOf(float angle) { return SineAsFloat(static_cast<double>(angle)); }
+
 std::uint32_t CurrentDensityColour(float d, float b) {
-  const float red = std::floor(std::sin(d * 1.570796f) * 255.0f * b);
+  const float red = std::floor(SineOf(d * 1.570796f) * 255.0f * b);
   const float rise = d < 0.5f ? 0.0f : (d - 0.5f) * 510.0f;
   const float green = std::floor(b * rise);
-  const float blue = std::floor((std::sin(d * 6.283184f) * 0.5f + d * d) * 255.0f * b);
+  const float blue = std::floor((SineOf(d * 6.283184f) * 0.5f + d * d) * 255.0f * b);
   return ColourFromChannels(red, green, blue);
 }
 

@@ -4,6 +4,7 @@
 
 #include "analysis/shared_state.h"
 #include "display/colour_channel.h"
+#include "display/float_sine.h"
 #include "image/image_surface.h"
 
 double g_animTime = 0.0;
@@ -17,17 +18,26 @@ float BandWeight(float f) {
   return -1.0f;
 }
 
+// modf's fractional part; the run-time's modf is slow on Windows. Below
+// 2^52 the truncation through an integer is exact.
+static double FractionalPart(double v) {
+  if (!(std::fabs(v) < 0x1p52)) {
+    double whole;
+    return std::modf(v, &whole);
+  }
+  return v - static_cast<double>(static_cast<std::int64_t>(v));
+}
+
 std::uint32_t PotentialColour(float p, float b, double t) {
   float v7, v9, v11;
   if (static_cast<double>(p) < 0.0) {  // a separate conductor: flat grey
     v7 = v9 = v11 = 100.0f;
   } else {
     const double s = static_cast<double>(p) + t;
-    double whole;
-    const float w = BandWeight(static_cast<float>(std::modf(7.0 * s, &whole)));
-    v7 = static_cast<float>(std::sin(7.0 * s)) * 63.0f + 127.0f + w * 50.0f;
-    v9 = static_cast<float>(std::sin(9.0 * s)) * 53.0f + 127.0f + w * 60.0f;
-    v11 = static_cast<float>(std::sin(11.0 * s)) * 63.0f + 127.0f + w * 40.0f;
+    const float w = BandWeight(static_cast<float>(FractionalPart(7.0 * s)));
+    v7 = SineAsFloat(7.0 * s) * 63.0f + 127.0f + w * 50.0f;
+    v9 = SineAsFloat(9.0 * s) * 53.0f + 127.0f + w * 60.0f;
+    v11 = SineAsFloat(11.0 * s) * 63.0f + 127.0f + w * 40.0f;
   }
   return ColourFromChannels(std::floor(b * v9), std::floor(b * v11), std::floor(b * v7));
 }
