@@ -45,10 +45,10 @@ void SubtractScaledRow(double factor, const double* source, double* target, std:
   const auto targetTo = reinterpret_cast<std::uintptr_t>(target + last + 1);
   const bool apart = sourceTo <= targetFrom || targetTo <= sourceFrom;
   if (apart && last - i + 1 >= 4) {
-    // Each lane rounds the product, then the difference: the scalar loop's
-    // two roundings, two elements at a time.
     static const bool avx = AvxUsable();
     if (avx) i = SubtractQuads(factor, source, target, i, last);
+    // Each lane rounds the product, then the difference: the scalar loop's
+    // two roundings, two elements at a time.
     const __m128d scale = _mm_set1_pd(factor);
     for (; i < last; i += 2) {
       const __m128d product = _mm_mul_pd(scale, _mm_loadu_pd(source + i));
