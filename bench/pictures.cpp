@@ -2,34 +2,19 @@
 
 #include <cmath>
 
+#include "res/sample_bitmap.h"
+
 namespace {
 
 const std::uint32_t BLACK = 0x000000;
 const std::uint32_t WHITE = 0xFFFFFF;
-const std::uint32_t RED = 0x0004FF;   // (255, 4, 0)
-const std::uint32_t BLUE = 0xFF1900;  // (0, 25, 255)
+const std::uint32_t RED = 0x0000FF;
+const std::uint32_t BLUE = 0xFF0000;
 
 void Fill(ImageSurface& s, int x0, int y0, int x1, int y1, std::uint32_t colour) {
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) WritePixel(s, x, y, colour);
   }
-}
-
-// The sample's layout: an upper bar over a wider lower block, split by a
-// cut into a left part holding a diagonal red bar and a right part entered
-// by a slot, with the blue terminal over its lower right corner.
-void DrawSample(ImageSurface& s) {
-  Fill(s, 56, 64, 115, 82, WHITE);
-  Fill(s, 56, 83, 139, 126, WHITE);
-  Fill(s, 96, 99, 97, 126, BLACK);
-  Fill(s, 96, 115, 99, 126, BLACK);
-  Fill(s, 127, 101, 139, 102, BLACK);
-  Fill(s, 127, 100, 129, 103, BLACK);
-  for (int r = 0; r < 12; ++r) {
-    const int x0 = 67 + r * 6 / 11;
-    Fill(s, x0, 112 + r, x0 + 5, 112 + r, RED);
-  }
-  Fill(s, 131, 123, 143, 127, BLUE);
 }
 
 void DrawRectangle(ImageSurface& s, int w, int h) {
@@ -83,9 +68,7 @@ BenchPicture RectangleOf(const char* family, std::int32_t nodes, double aspect) 
 bool DrawPicture(const BenchPicture& p, ImageSurface& surface) {
   switch (p.shape) {
     case SHAPE_SAMPLE:
-      if (!CreateSurface(surface, 200, 200)) return false;
-      DrawSample(surface);
-      return true;
+      return LoadSurfaceFromMemory(surface, g_sampleBitmap, g_sampleBitmapSize, nullptr);
     case SHAPE_RECTANGLE:
       if (!CreateSurface(surface, p.a + 2, p.b)) return false;
       DrawRectangle(surface, p.a, p.b);

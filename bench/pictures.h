@@ -7,7 +7,7 @@
 #include "image/image_surface.h"
 
 enum PictureShape {
-  SHAPE_SAMPLE,     // the built-in sample picture
+  SHAPE_SAMPLE,     // the built-in sample picture, 4578 nodes
   SHAPE_RECTANGLE,  // a full conductor of a x b squares between a red and a blue column
   SHAPE_MEANDER,    // b lanes of a x 4 squares, walls open at alternate ends
   SHAPE_PIECES,     // an a x 50 strip between the terminals above a field of b rows of islands
