@@ -45,10 +45,10 @@ std::vector<ShownMessageBox> HeadlessMessageBoxes(HWND window) {
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (window == nullptr) return FALSE;
-  {
-    std::lock_guard<std::mutex> hold(window->lock);
-    window->queue.push_back({message, wParam, lParam});
-  }
+  // Notify under the lock: once the waiter can see the message it may
+  // destroy the window, so the poster must be done with it by then.
+  std::lock_guard<std::mutex> hold(window->lock);
+  window->queue.push_back({message, wParam, lParam});
   window->posted.notify_one();
   return TRUE;
 }
