@@ -29,8 +29,8 @@ float NodeInflowCurrent(const NodeRecord& node, const NodeRecord* table) {
 }
 
 // The single-precision sine is the double one rounded to float: what
-// MinGW-w64's sinf gives for every argument here, where glibc's sinf is off
-// by an ulp for about one in a hundred.
+// MinGW-w64's sinf gives for every float angle here, while glibc's sinf is
+// an ulp off for about one in a thousand.
 static float SineOf(float angle) { return SineAsFloat(static_cast<double>(angle)); }
 
 std::uint32_t CurrentDensityColour(float d, float b) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "display/potential_animation.h"
 #include "tests/unit/display_scene.h"
 
@@ -40,6 +43,35 @@ TEST(DisplayPotentialColour, SeparateConductorIsGreyAtEveryTime) {
       EXPECT_EQ(PotentialColour(p, 1.0f, t), SceneRgb(100, 100, 100)) << p << " " << t;
       EXPECT_EQ(PotentialColour(p, 128.0f / 255.0f, t), SceneRgb(50, 50, 50)) << p << " " << t;
     }
+  }
+}
+
+// The frame takes shortcuts (its own sine and fractional part); the colours
+// must still be those of the formula taken literally with the run-time's
+// modf and sin.
+std::uint32_t LiteralPotentialColour(float p, float b, double t) {
+  float v7 = 100.0f, v9 = 100.0f, v11 = 100.0f;
+  if (static_cast<double>(p) >= 0.0) {
+    const double s = static_cast<double>(p) + t;
+    double whole;
+    const float w = BandWeight(static_cast<float>(std::modf(7.0 * s, &whole)));
+    v7 = static_cast<float>(std::sin(7.0 * s)) * 63.0f + 127.0f + w * 50.0f;
+    v9 = static_cast<float>(std::sin(9.0 * s)) * 53.0f + 127.0f + w * 60.0f;
+    v11 = static_cast<float>(std::sin(11.0 * s)) * 63.0f + 127.0f + w * 40.0f;
+  }
+  const auto low = [](float v) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(v))) & 0xFFu; };
+  return low(b * v9) | low(b * v11) << 8 | low(b * v7) << 16;
+}
+
+TEST(DisplayPotentialColour, MatchesTheLiteralFormula) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> potential(0.95f, 2.05f), brightness(0.0f, 1.0f);
+  for (int i = 0; i < 300000; ++i) {
+    const float p = potential(random);
+    const float b = i % 2 ? 1.0f : brightness(random);
+    // Also after a day or a week of frames.
+    const double t = (i % 1000) * 0.01 + (i % 7 == 0 ? 20000.0 : i % 11 == 0 ? 120000.0 : 0.0);
+    ASSERT_EQ(PotentialColour(p, b, t), LiteralPotentialColour(p, b, t)) << "p=" << p << " t=" << t;
   }
 }
 
