@@ -17,6 +17,7 @@ void LoadCancelled(const Context&, AppProcess&, Checks&);
 void LoadNotAPicture(const Context&, AppProcess&, Checks&);
 void ExitByMenu(const Context&, AppProcess&, Checks&);
 void ExitByCloseBox(const Context&, AppProcess&, Checks&);
+void ExitBySystemCommand(const Context&, AppProcess&, Checks&);
 void ExitByCloseMessage(const Context&, AppProcess&, Checks&);
 
 const Scenario kScenarios[] = {
@@ -36,6 +37,7 @@ const Scenario kScenarios[] = {
     {"load-not-a-picture", LoadNotAPicture},
     {"exit-menu", ExitByMenu},
     {"exit-close-box", ExitByCloseBox},
+    {"exit-system-command", ExitBySystemCommand},
     {"exit-close-message", ExitByCloseMessage},
 };
 const int kScenarioCount = sizeof kScenarios / sizeof kScenarios[0];

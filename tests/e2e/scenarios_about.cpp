@@ -28,7 +28,10 @@ void OpenAndClose(const AppProcess& app, Checks& checks, Open open, Close close,
     case Open::AltSlash: PressKey({VK_MENU}, VK_OEM_2); break;
     case Open::MenuKeys:
       PressKey({VK_MENU}, 'H');
-      Sleep(300);  // the pop-up opens in the program's menu loop
+      // The Help pop-up, a window of the system's menu class, must be open
+      // before its item can be chosen.
+      Expect(checks, WaitTopWindow(app, "#32768", nullptr, 5000) != nullptr,
+             "%s: Alt+H opens no menu", how);
       PressKey({}, 'A');
       break;
   }
@@ -60,7 +63,10 @@ void OpenAndClose(const AppProcess& app, Checks& checks, Open open, Close close,
       Expect(checks, BringToFront(about), "%s: the About box cannot be brought to the front", how);
       PressKey({}, close == Close::Enter ? VK_RETURN : VK_ESCAPE);
       break;
-    case Close::CloseBox: PostMessageA(about, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+    case Close::CloseBox:
+      Expect(checks, BringToFront(about), "%s: the About box cannot be brought to the front", how);
+      Expect(checks, ClickCloseBox(about), "%s: the About box shows no close box", how);
+      break;
   }
   Expect(checks, WaitWindowGone(about, 10000), "%s: the About box is still open after 10 s", how);
   Expect(checks, WaitForSingleObject(app.info.hProcess, 0) == WAIT_TIMEOUT,

@@ -1,5 +1,6 @@
 // Every way out ends the process with exit code 0.
 #include "tests/e2e/scenario.h"
+#include "tests/e2e/screen.h"
 
 namespace {
 
@@ -20,8 +21,16 @@ void ExitByMenu(const Context&, AppProcess& app, Checks& checks) {
 }
 
 void ExitByCloseBox(const Context&, AppProcess& app, Checks& checks) {
+  if (!Expect(checks, BringToFront(app.main), "the main window cannot be brought to the front") ||
+      !Expect(checks, ClickCloseBox(app.main), "the main window shows no close box")) {
+    return;
+  }
+  ExpectExitZero(checks, app, "a click on the close box");
+}
+
+void ExitBySystemCommand(const Context&, AppProcess& app, Checks& checks) {
   PostMessageA(app.main, WM_SYSCOMMAND, SC_CLOSE, 0);
-  ExpectExitZero(checks, app, "the close box (SC_CLOSE)");
+  ExpectExitZero(checks, app, "SC_CLOSE");
 }
 
 void ExitByCloseMessage(const Context&, AppProcess& app, Checks& checks) {

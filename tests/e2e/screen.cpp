@@ -86,3 +86,21 @@ void ClickAt(POINT screenPoint) {
   clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
   SendInput(2, clicks, sizeof clicks[0]);
 }
+
+bool ClickCloseBox(HWND window) {
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  const int captionHeight = GetSystemMetrics(SM_CYCAPTION);
+  for (int y = frame.top; y < frame.top + 2 * captionHeight; y += 2) {
+    for (int x = frame.right - 1; x > frame.right - 4 * captionHeight; x -= 2) {
+      DWORD_PTR hit = HTNOWHERE;
+      SendMessageTimeoutA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_NORMAL, 2000, &hit);
+      if (hit == HTCLOSE) {
+        ClickAt({x - 2, y + 2});
+        ParkPointer();
+        return true;
+      }
+    }
+  }
+  return false;
+}

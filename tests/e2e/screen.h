@@ -19,3 +19,6 @@ bool BringToFront(HWND window);
 // Presses `key` while holding `modifiers`, then releases all of them.
 void PressKey(std::initializer_list<WORD> modifiers, WORD key);
 void ClickAt(POINT screenPoint);
+// Clicks the caption's close box, found by asking the window's own hit
+// test; false if the window has none on the screen.
+bool ClickCloseBox(HWND window);
