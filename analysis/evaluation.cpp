@@ -5,8 +5,9 @@
 
 float EvaluateSolution(MatrixRow* rows, NodeRecord* nodes, std::int32_t nodeCount) {
   // Row k and node k are unrelated after the exchanges; one pass serves both.
+  const std::size_t rowLength = static_cast<std::size_t>(nodeCount) + 1;
   for (std::int32_t k = 0; k < nodeCount; ++k) {
-    g_solverHeap.release(rows[k].values);
+    g_solverHeap.releaseRow(rows[k].values, rowLength);
     const double potential = nodes[k].potential;
     if (potential < 0.95 || potential > 2.05) nodes[k].potential = -1.0f;
   }

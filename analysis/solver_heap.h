@@ -1,15 +1,18 @@
 // Every block the solver thread allocates or releases goes through here, so
 // that a test can exhaust the heap at a chosen allocation and watch the
-// releases. Replacements must hand out blocks that free() can release: the
-// node table outlives the thread and is freed by the UI thread.
+// releases. Replacements of `allocate` must hand out blocks that free() can
+// release: the node table outlives the thread and is freed by the UI thread.
 #pragma once
 #include <cstddef>
 
 struct SolverHeap {
-  void* (*allocate)(std::size_t bytes);                          // uncleared
-  void* (*allocateZeroed)(std::size_t count, std::size_t size);  // like calloc
+  void* (*allocate)(std::size_t bytes);  // uncleared
+  // One matrix row of `count` doubles, zero-filled.
+  double* (*allocateRow)(std::size_t count);
+  void (*releaseRow)(double* values, std::size_t count);
   void (*release)(void* block);
 };
 
-// malloc, calloc and free unless a test has replaced them.
+// malloc and free for tables; rows straight from the system's zero-filled
+// pages, unless a test has replaced them.
 extern SolverHeap g_solverHeap;

@@ -5,7 +5,8 @@
 
 void TakeOutOfMemoryExit(MatrixRow* rows, std::int32_t builtRows, NodeRecord* nodes,
                          std::int32_t nodeCount, HWND window) {
-  for (std::int32_t i = builtRows - 1; i >= 0; --i) g_solverHeap.release(rows[i].values);
+  const std::size_t rowLength = static_cast<std::size_t>(nodeCount) + 1;
+  for (std::int32_t i = builtRows - 1; i >= 0; --i) g_solverHeap.releaseRow(rows[i].values, rowLength);
   if (rows != nullptr) g_solverHeap.release(rows);
   if (nodes != nullptr) g_solverHeap.release(nodes);
   PostMessageA(window, WM_SOLVER_NOMEM, static_cast<WPARAM>(nodeCount), 0);
@@ -23,8 +24,7 @@ MatrixRow* AssembleSystem(NodeRecord* nodes, std::int32_t nodeCount, HWND window
   for (std::int32_t i = 0; i < n; ++i) {
     // Zeroed by the allocator: the solver never touches most of a row, so
     // most of it need never be written.
-    double* values = static_cast<double*>(
-        g_solverHeap.allocateZeroed(static_cast<std::size_t>(n) + 1, sizeof(double)));
+    double* values = g_solverHeap.allocateRow(static_cast<std::size_t>(n) + 1);
     if (values == nullptr) {
       TakeOutOfMemoryExit(rows, i, nodes, nodeCount, window);
       return nullptr;

@@ -6,6 +6,7 @@
 #include "analysis/conductor_grid.h"
 #include "analysis/elimination.h"
 #include "analysis/evaluation.h"
+#include "analysis/solver_heap.h"
 
 std::uint32_t FloatBits(float value) {
   std::uint32_t bits;
@@ -41,7 +42,7 @@ MatrixRow* MakeRows(const std::vector<std::vector<double>>& dense) {
   const auto n = static_cast<std::int32_t>(dense.size());
   auto* rows = static_cast<MatrixRow*>(std::malloc(sizeof(MatrixRow) * (n > 0 ? n : 1)));
   for (std::int32_t p = 0; p < n; ++p) {
-    auto* values = static_cast<double*>(std::calloc(n + 1, sizeof(double)));
+    double* values = g_solverHeap.allocateRow(static_cast<std::size_t>(n) + 1);
     std::int32_t first = n + 1;
     std::int32_t last = -1;
     for (std::int32_t k = 0; k <= n; ++k) {
@@ -55,6 +56,7 @@ MatrixRow* MakeRows(const std::vector<std::vector<double>>& dense) {
 }
 
 void FreeRows(MatrixRow* rows, std::int32_t n) {
-  for (std::int32_t p = 0; p < n; ++p) std::free(rows[p].values);
+  // Rows come from the solver's row allocator, whether assembled or made here.
+  for (std::int32_t p = 0; p < n; ++p) g_solverHeap.releaseRow(rows[p].values, static_cast<std::size_t>(n) + 1);
   std::free(rows);
 }

@@ -126,11 +126,15 @@ void* FailingAllocate(std::size_t bytes) {
   g_heap.tables.push_back(block);
   return block;
 }
-void* FailingAllocateZeroed(std::size_t count, std::size_t size) {
+double* FailingAllocateRow(std::size_t count) {
   if (++g_heap.zeroedCalls == g_heap.failZeroed) return nullptr;
-  void* block = std::calloc(count, size);
-  g_heap.rows.push_back(block);
-  return block;
+  auto* row = static_cast<double*>(std::calloc(count, sizeof(double)));
+  g_heap.rows.push_back(row);
+  return row;
+}
+void RecordingReleaseRow(double* values, std::size_t) {
+  g_heap.released.push_back(values);
+  std::free(values);
 }
 void RecordingRelease(void* block) {
   g_heap.released.push_back(block);
@@ -159,7 +163,7 @@ TEST(SolverThread, OutOfMemoryReleasesInOrderAndPostsTheFullNodeCount) {
     g_heap = FailingHeap{};
     g_heap.failAllocate = c.failAllocate;
     g_heap.failZeroed = c.failZeroed;
-    g_solverHeap = {FailingAllocate, FailingAllocateZeroed, RecordingRelease};
+    g_solverHeap = {FailingAllocate, FailingAllocateRow, RecordingReleaseRow, RecordingRelease};
     PrepareAnalysis();
     LaunchSolverThread(window);
 
