@@ -94,6 +94,7 @@ void ForwardEliminate(MatrixRow* rows, std::int32_t n) {
   // in column j that can neither win the pivot nor need elimination.
   std::int32_t reach = -1;
   for (std::int32_t j = 0; j < n; ++j) {
+    if (g_solverAbandoned.load(std::memory_order_relaxed)) return;
     StoreProgress(static_cast<float>(j) / static_cast<float>(n));
     while (reach + 1 < n && rows[reach + 1].firstNonZeroBelow <= j) ++reach;
 
@@ -153,6 +154,7 @@ void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes) {
   std::int32_t r = n - 1;
   std::int32_t c = n - 1;
   while (r >= 0 && c >= 0) {
+    if (g_solverAbandoned.load(std::memory_order_relaxed)) return;
     StoreProgress(static_cast<float>(n - r) / static_cast<float>(n));
     while (low > 0 && rows[low - 1].lastNonZeroAbove >= c) --low;
     const std::int32_t f = rows[r].firstNonZero;

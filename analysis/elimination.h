@@ -11,6 +11,8 @@ void SubtractScaledRow(double factor, const double* source, double* target, std:
 // The rows must come with firstNonZero exact and lastNonZero a safe bound,
 // and hold no -0.0 (the assembly never writes one): the work skipped is
 // then exactly work that would leave every bit as it was.
+// Both return early, leaving the work unfinished, once g_solverAbandoned is
+// set: the caller then discards everything.
 void ForwardEliminate(MatrixRow* rows, std::int32_t n);
 // Writes `potential` of every node exactly once; -1.0 where undetermined.
 void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes);

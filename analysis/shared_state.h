@@ -25,3 +25,10 @@ extern float g_conductance;  // -1.0 until the solver stores it
 // every single value can be observed.
 void StoreProgress(float value);
 extern void (*g_progressWatcher)(float value);
+
+// The hand-shake that lets a new analysis start while a solver thread still
+// runs (analysis_run.cpp explains it).
+extern std::atomic<bool> g_solverRunning;    // set at launch, cleared as the thread's last act
+extern std::atomic<bool> g_solverAbandoned;  // a newer analysis wants the shared state
+extern std::atomic<NodeRecord*> g_handedOverTable;       // the table of the current WM_SOLVER_DONE
+extern std::atomic<std::int64_t> g_pendingOutOfMemory;  // node count of the current WM_SOLVER_NOMEM, or -1

@@ -3,13 +3,21 @@
 #include "analysis/shared_state.h"
 #include "analysis/solver_heap.h"
 
-void TakeOutOfMemoryExit(MatrixRow* rows, std::int32_t builtRows, NodeRecord* nodes,
-                         std::int32_t nodeCount, HWND window) {
+void ReleaseSolverData(MatrixRow* rows, std::int32_t builtRows, NodeRecord* nodes,
+                       std::int32_t nodeCount) {
   const std::size_t rowLength = static_cast<std::size_t>(nodeCount) + 1;
   for (std::int32_t i = builtRows - 1; i >= 0; --i) g_solverHeap.releaseRow(rows[i].values, rowLength);
   if (rows != nullptr) g_solverHeap.release(rows);
   if (nodes != nullptr) g_solverHeap.release(nodes);
-  PostMessageA(window, WM_SOLVER_NOMEM, static_cast<WPARAM>(nodeCount), 0);
+}
+
+void TakeOutOfMemoryExit(MatrixRow* rows, std::int32_t builtRows, NodeRecord* nodes,
+                         std::int32_t nodeCount, HWND window) {
+  ReleaseSolverData(rows, builtRows, nodes, nodeCount);
+  if (!g_solverAbandoned.load(std::memory_order_relaxed)) {
+    g_pendingOutOfMemory.store(nodeCount, std::memory_order_relaxed);
+    PostMessageA(window, WM_SOLVER_NOMEM, static_cast<WPARAM>(nodeCount), 0);
+  }
   _heapmin();
 }
 
@@ -22,6 +30,10 @@ MatrixRow* AssembleSystem(NodeRecord* nodes, std::int32_t nodeCount, HWND window
   }
   const std::int32_t n = nodeCount;
   for (std::int32_t i = 0; i < n; ++i) {
+    if (g_solverAbandoned.load(std::memory_order_relaxed)) {
+      ReleaseSolverData(rows, i, nodes, nodeCount);
+      return nullptr;
+    }
     // Zeroed by the allocator: the solver never touches most of a row, so
     // most of it need never be written.
     double* values = g_solverHeap.allocateRow(static_cast<std::size_t>(n) + 1);

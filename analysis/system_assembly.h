@@ -21,8 +21,14 @@ struct MatrixRow {
 
 // Returns the row table, or takes the out-of-memory exit (releases rows,
 // row table and node table, posts WM_SOLVER_NOMEM to `window`, _heapmin)
-// and returns null.
+// and returns null. Also null, with everything released and nothing
+// posted, once g_solverAbandoned is set.
 MatrixRow* AssembleSystem(NodeRecord* nodes, std::int32_t nodeCount, HWND window);
+
+// Releases the values of rows builtRows - 1 down to 0, the row table and
+// the node table (null ones are skipped).
+void ReleaseSolverData(MatrixRow* rows, std::int32_t builtRows, NodeRecord* nodes,
+                       std::int32_t nodeCount);
 
 // The out-of-memory exit for whatever exists: the values of rows
 // builtRows - 1 down to 0, the row table, the node table (null ones are

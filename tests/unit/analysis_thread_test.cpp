@@ -102,6 +102,7 @@ TEST(PrepareAnalysis, ResetsSharedStateAndStartsNothingWithoutAGrid) {
 TEST(AcceptSolverResult, TakesTheLow32BitsOfTheNodeCount) {
   auto* table = static_cast<NodeRecord*>(std::malloc(sizeof(NodeRecord) * 5));
   const WPARAM count = (sizeof(WPARAM) > 4 ? (static_cast<WPARAM>(1) << 32) * 0x7 : 0) + 5;
+  g_handedOverTable.store(table);  // as the solver does before it posts
   EXPECT_TRUE(AcceptSolverResult(count, reinterpret_cast<LPARAM>(table)));
   EXPECT_EQ(g_nodeCount, 5);
   EXPECT_EQ(g_nodes, table);
