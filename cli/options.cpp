@@ -1,0 +1,66 @@
+#include "cli/options.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+const char* const kUsage =
+    "usage: vellumox-cli [PICTURE] [--json] [--current-map FILE.png]\n"
+    "                    [--potential-map FILE.png] [--time T]\n"
+    "Prints the resistance between the red and the blue terminal of the\n"
+    "conductor drawn in PICTURE (PNG, GIF or BMP; the built-in sample when\n"
+    "none is given), in units of the resistance of one square.\n"
+    "  --json               one JSON object instead of the two text lines\n"
+    "  --current-map FILE   write the current-density map as a PNG file\n"
+    "  --potential-map FILE write the potential map at time T as a PNG file\n"
+    "  --time T             animation time of the potential map (default 0.0)\n"
+    "Exit codes: 0 done, 1 picture not read or map not written, 2 nothing\n"
+    "conducts, 3 out of memory, 64 command line not understood.\n";
+
+namespace {
+
+bool ParseTime(const char* text, double* time) {
+  char* end = nullptr;
+  const double value = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !std::isfinite(value)) return false;
+  *time = value;
+  return true;
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, CliOptions* options, std::string* error) {
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    const bool takesValue = std::strcmp(arg, "--current-map") == 0 ||
+                            std::strcmp(arg, "--potential-map") == 0 ||
+                            std::strcmp(arg, "--time") == 0;
+    if (takesValue && i + 1 >= argc) {
+      *error = std::string(arg) + " needs a value";
+      return false;
+    }
+    if (std::strcmp(arg, "--json") == 0) {
+      options->json = true;
+    } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+      options->help = true;
+    } else if (std::strcmp(arg, "--current-map") == 0) {
+      options->currentMap = argv[++i];
+    } else if (std::strcmp(arg, "--potential-map") == 0) {
+      options->potentialMap = argv[++i];
+    } else if (std::strcmp(arg, "--time") == 0) {
+      if (!ParseTime(argv[++i], &options->time)) {
+        *error = std::string("--time needs a finite number, not '") + argv[i] + "'";
+        return false;
+      }
+    } else if (arg[0] == '-' && arg[1] != '\0') {
+      *error = std::string("unknown option ") + arg;
+      return false;
+    } else if (options->picture != nullptr) {
+      *error = "only one picture at a time";
+      return false;
+    } else {
+      options->picture = arg;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,17 @@
+// The command line of vellumox-cli.
+#pragma once
+#include <string>
+
+struct CliOptions {
+  const char* picture = nullptr;  // null: the built-in sample
+  bool json = false;
+  bool help = false;
+  const char* currentMap = nullptr;
+  const char* potentialMap = nullptr;
+  double time = 0.0;  // animation time of the potential map
+};
+
+extern const char* const kUsage;
+
+// False with `error` set when the command line is not understood.
+bool ParseOptions(int argc, char** argv, CliOptions* options, std::string* error);

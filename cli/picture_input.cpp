@@ -1,0 +1,52 @@
+#include "cli/picture_input.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "cli/picture_header.h"
+
+namespace {
+
+// The decoder's reasons are terse; the common ones are said plainly first.
+bool CheckReadable(const char* path, std::string* reason) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) {
+    *reason = std::strerror(errno);
+    return false;
+  }
+  const bool empty = std::fgetc(file) == EOF;
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) {
+    *reason = std::strerror(error);
+    return false;
+  }
+  if (empty) {
+    *reason = "empty file";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool LoadPicture(const char* path, ImageSurface& picture, std::string* reason) {
+  if (!CheckReadable(path, reason)) return false;
+  long long width = 0, height = 0;
+  if (ReadPictureSize(path, &width, &height) && width * height > INT32_MAX) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%lld x %lld pixels is more than the %d a picture may have",
+                  width, height, INT32_MAX);
+    *reason = text;
+    return false;
+  }
+  const char* decoderReason = nullptr;
+  if (!LoadSurfaceFromFile(picture, path, &decoderReason)) {
+    *reason = decoderReason != nullptr ? decoderReason : "not a picture the decoder reads";
+    return false;
+  }
+  return true;
+}
