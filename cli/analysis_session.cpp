@@ -55,7 +55,7 @@ AnalysisSession RunAnalysis(HWND window, bool showProgress) {
       }
       continue;
     }
-    if (message.message == WM_SOLVER_NOMEM) {
+    if (message.message == WM_SOLVER_NOMEM && AcceptOutOfMemory(message.wParam)) {
       progress.Clear();
       return {ANALYSIS_NO_MEMORY, elapsed(), static_cast<std::uint32_t>(message.wParam)};
     }
