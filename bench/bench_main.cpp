@@ -28,7 +28,7 @@ namespace {
 struct Options {
   bool quick = false;
   std::string csvPath;
-  std::int32_t literalMax = 20000;  // n^2 doubles written: 3.2 GB and about a minute at 20k
+  std::int32_t literalMax = 21000;  // n^2 doubles written: 3.5 GB and about a minute at 21k
   std::vector<std::string> only;
 };
 

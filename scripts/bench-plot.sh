@@ -33,6 +33,7 @@ set terminal pngcairo size 960,640 font ',11'
 set output '$png'
 set title "Solve time, grid to hand-over (one thread)\nsolid: blocks 5:4, dashed: strips 3:1, squares: sample, meander, pieces; open circles: literal, estimated"
 set logscale xy
+set xrange [500:200000]
 set xlabel 'conducting squares (nodes)'
 set ylabel 'median wall time (s)'
 set format y '10^{%L}'
