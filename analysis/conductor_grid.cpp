@@ -4,12 +4,16 @@
 
 #include "image/image_surface.h"
 
+bool PictureFitsGrid(std::int64_t width, std::int64_t height) {
+  return width >= 0 && height >= 0 && width <= INT32_MAX && height <= INT32_MAX &&
+         width * height <= INT32_MAX;
+}
+
 ConductorGrid* BuildConductorGrid() {
   const std::int32_t width = g_leftImage.width;
   const std::int32_t height = g_leftImage.height;
-  // Every reader indexes cells with a 32-bit y * width + x.
+  if (!PictureFitsGrid(width, height)) return nullptr;
   const std::int64_t pixels = static_cast<std::int64_t>(width) * height;
-  if (width < 0 || height < 0 || pixels > INT32_MAX) return nullptr;
 
   const std::size_t count = static_cast<std::size_t>(pixels);
   const std::size_t bytes = sizeof(ConductorGrid) + count * (sizeof(std::int32_t) + sizeof(float));

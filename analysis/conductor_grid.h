@@ -19,6 +19,10 @@ struct ConductorGrid {
   float* brightness;    // width * height luminances, 0..255
 };
 
+// Whether a picture of this size can have a grid: every reader indexes
+// cells with a signed 32-bit y * width + x.
+bool PictureFitsGrid(std::int64_t width, std::int64_t height);
+
 // Classifies every pixel of g_leftImage; null when nothing conducts or the
 // block cannot be allocated. The caller owns the result.
 ConductorGrid* BuildConductorGrid();

@@ -107,3 +107,16 @@ void ShowOutOfMemory(HWND owner, std::uint32_t n) {
   FormatOutOfMemoryText(text, sizeof text, n);
   MessageBoxA(owner, text, "ERROR", MB_ICONERROR | MB_OK);
 }
+
+int FormatPictureTooLargeText(char* buffer, std::size_t size, std::int64_t width, std::int64_t height) {
+  return std::snprintf(buffer, size,
+                       "Picture too large: %lldx%lld pixels.\r\n"
+                       "Please use a picture of at most 2147483647 pixels..",
+                       static_cast<long long>(width), static_cast<long long>(height));
+}
+
+void ShowPictureTooLarge(HWND owner, std::int64_t width, std::int64_t height) {
+  char text[256];
+  FormatPictureTooLargeText(text, sizeof text, width, height);
+  MessageBoxA(owner, text, "ERROR", MB_ICONERROR | MB_OK);
+}

@@ -14,3 +14,7 @@ void UpdateProbeText(int x, int y);
 // The error box's text, bounded by `size`; what ShowOutOfMemory shows.
 int FormatOutOfMemoryText(char* buffer, std::size_t size, std::uint32_t n);
 void ShowOutOfMemory(HWND owner, std::uint32_t n);
+// The box for a picture with more pixels than a grid can index, in the
+// manner of the out-of-memory box.
+int FormatPictureTooLargeText(char* buffer, std::size_t size, std::int64_t width, std::int64_t height);
+void ShowPictureTooLarge(HWND owner, std::int64_t width, std::int64_t height);

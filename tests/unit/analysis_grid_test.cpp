@@ -117,3 +117,16 @@ TEST(ConductorGrid, RefusesAPixelCountBeyondThe32BitRange) {
 }
 
 }  // namespace
+
+TEST(PictureFitsGrid, PixelCountMustFitASigned32BitInteger) {
+  const struct {
+    std::int64_t width, height;
+    bool fits;
+  } cases[] = {
+      {46340, 46340, true},   {46341, 46341, false}, {2147483647, 1, true}, {2147483648LL, 1, false},
+      {65536, 32768, false},  {65535, 32768, true},  {0, 0, true},          {-1, 5, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PictureFitsGrid(c.width, c.height), c.fits) << c.width << " x " << c.height;
+  }
+}

@@ -224,6 +224,17 @@ TEST(DisplayOutOfMemoryText, EstimatesTheMatrixInGigabytes) {
   EXPECT_EQ(std::string(text), "Not enough memo");
 }
 
+TEST(DisplayPictureTooLargeText, NamesThePictureSize) {
+  char text[256];
+  const int length = FormatPictureTooLargeText(text, sizeof text, 46341, 46341);
+  const std::string expected =
+      "Picture too large: 46341x46341 pixels.\r\nPlease use a picture of at most 2147483647 pixels..";
+  EXPECT_EQ(std::string(text), expected);
+  EXPECT_EQ(length, static_cast<int>(expected.size()));
+  FormatPictureTooLargeText(text, sizeof text, 4000000000LL, 3);
+  EXPECT_EQ(std::string(text).substr(0, 40), "Picture too large: 4000000000x3 pixels.\r");
+}
+
 #ifdef _WIN32
 // The real box is modal: a helper thread finds it by its caption, reads its
 // text and presses OK.
@@ -263,6 +274,15 @@ TEST_F(DisplayStatusText, OutOfMemoryBoxShowsTheText) {
             seen.texts.end());
 }
 #else
+TEST_F(DisplayStatusText, PictureTooLargeBoxIsAnErrorWithOneButton) {
+  ShowPictureTooLarge(g_hStatus, 60000, 60000);
+  const std::vector<ShownMessageBox> boxes = HeadlessMessageBoxes(g_hStatus);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text.substr(0, 39), "Picture too large: 60000x60000 pixels.\r");
+  EXPECT_EQ(boxes[0].caption, "ERROR");
+  EXPECT_EQ(boxes[0].type, MB_ICONERROR | MB_OK);
+}
+
 TEST_F(DisplayStatusText, OutOfMemoryBoxShowsTheText) {
   ShowOutOfMemory(g_hStatus, 4578);
   const std::vector<ShownMessageBox> boxes = HeadlessMessageBoxes(g_hStatus);
