@@ -103,7 +103,8 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       }
       return 0;
     case WM_SOLVER_NOMEM:
-      ShowOutOfMemory(window, static_cast<std::uint32_t>(wParam));
+      // Only the current analysis's failure is news to the user.
+      if (AcceptOutOfMemory(wParam)) ShowOutOfMemory(window, static_cast<std::uint32_t>(wParam));
       return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
