@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
                   WriteGif(dir + "strip.gif", strip) &&
                   WritePng(dir + "separate.png", separate) && WritePng(dir + "dark.png", dark) &&
                   WritePng(dir + "matrix_3gb.png", Strip(200, 100)) &&
-                  WritePng(dir + "slow.png", Strip(250, 100)) &&
+                  WritePng(dir + "slow.png", Strip(450, 40)) &&
                   WriteBmpHeader(dir + "huge.bmp", 50000, 50000) &&
                   WriteBytes(dir + "text.png", {text.begin(), text.end()}) &&
                   WriteBytes(dir + "empty.png", {});
