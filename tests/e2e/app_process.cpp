@@ -57,10 +57,10 @@ bool StartApp(const std::string& exe, AppProcess* app, std::string* error) {
     *error = "cannot start " + exe + " (error " + std::to_string(GetLastError()) + ")";
     return false;
   }
-  // A Wine start takes a few seconds; a fresh prefix longer.
-  app->main = WaitTopWindow(*app, "VELLUMOX", nullptr, 60000);
+  // A Wine start takes a few seconds when the machine is busy.
+  app->main = WaitTopWindow(*app, "VELLUMOX", nullptr, 30000);
   if (app->main == nullptr) {
-    *error = "no visible window of class \"VELLUMOX\" within 60 s";
+    *error = "no visible window of class \"VELLUMOX\" within 30 s";
     return false;
   }
   const DWORD start = GetTickCount();

@@ -1,5 +1,7 @@
 #include "tests/e2e/raster.h"
 
+#include <algorithm>
+
 Raster MakeRaster(int width, int height, std::uint32_t colour) {
   Raster raster;
   raster.width = width;
@@ -18,6 +20,10 @@ void FillRect(Raster& raster, int left, int top, int right, int bottom, std::uin
 }
 
 Raster CropRaster(const Raster& raster, int left, int top, int width, int height) {
+  // Clipped to the raster: a window smaller than expected shows as a size
+  // mismatch, not as a read outside the pixels.
+  width = std::max(0, std::min(width, raster.width - left));
+  height = std::max(0, std::min(height, raster.height - top));
   Raster part = MakeRaster(width, height, 0);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {

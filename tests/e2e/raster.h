@@ -19,5 +19,5 @@ inline std::uint32_t Rgb(int r, int g, int b) {
   return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 |
          static_cast<std::uint32_t>(b) << 16;
 }
-// The part [left, left + width) x [top, top + height).
+// The part [left, left + width) x [top, top + height) that lies inside.
 Raster CropRaster(const Raster& raster, int left, int top, int width, int height);

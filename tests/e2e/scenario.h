@@ -28,7 +28,11 @@ extern const Scenario kScenarios[];
 extern const int kScenarioCount;
 
 // Shared steps of the scenario bodies.
-void ExpectSameImage(Checks& checks, const Raster& got, const Raster& expected, const char* what);
+// Polls the screen until the client area at (left, 0) shows `expected`:
+// a repaint reaches the screen a moment after the status line changes.
+// After 5 s the last difference is reported.
+bool ExpectShown(Checks& checks, const AppProcess& app, int left, const Raster& expected,
+                 const char* what);
 // Posts a mouse move to the main window and waits for the status text.
 bool ExpectProbe(Checks& checks, const AppProcess& app, int x, int y, const std::string& expected);
 // File > Load through the real open-file dialog. `path` empty: Cancel.

@@ -6,6 +6,8 @@
 
 const char kSampleResistance[] = "Resistance: 3.12";
 
+namespace {
+
 void ExpectSameImage(Checks& checks, const Raster& got, const Raster& expected, const char* what) {
   if (!Expect(checks, got.width == expected.width && got.height == expected.height,
               "%s: %d x %d pixels, expected %d x %d", what, got.width, got.height,
@@ -25,6 +27,24 @@ void ExpectSameImage(Checks& checks, const Raster& got, const Raster& expected, 
          "%s: %d pixels differ, the first at (%d,%d): 0x%06X on the screen, expected 0x%06X", what,
          differing, firstX, firstY, differing ? PixelAt(got, firstX, firstY) : 0,
          differing ? PixelAt(expected, firstX, firstY) : 0);
+}
+
+}  // namespace
+
+bool ExpectShown(Checks& checks, const AppProcess& app, int left, const Raster& expected,
+                 const char* what) {
+  Raster shown;
+  const DWORD start = GetTickCount();
+  do {
+    shown = CropRaster(CaptureClient(app.main), left, 0, expected.width, expected.height);
+    if (shown.width == expected.width && shown.height == expected.height &&
+        shown.pixels == expected.pixels) {
+      return true;
+    }
+    Sleep(50);
+  } while (GetTickCount() - start < 5000);
+  ExpectSameImage(checks, shown, expected, what);
+  return false;
 }
 
 bool ExpectProbe(Checks& checks, const AppProcess& app, int x, int y, const std::string& expected) {

@@ -21,27 +21,26 @@ void ExpectAnalysed(Checks& checks, const AppProcess& app, const std::string& pa
          client.cy, 2 * width, height + 28);
   std::string error;
   if (!Expect(checks, AnalyseReference(path, &error), "%s", error.c_str())) return;
-  ExpectSameImage(checks, CropRaster(CaptureClient(app.main), 0, 0, width, height),
-                  ReferenceLeftImage(), "left half against the current-density map");
+  ExpectShown(checks, app, 0, ReferenceLeftImage(), "left half against the current-density map");
 }
 
-// Nothing changed: window size, map and status line, and no analysis
-// started (its first tick would write a progress text within 50 ms).
-void ExpectUnchanged(Checks& checks, const AppProcess& app, const Raster& before,
-                     const std::string& statusBefore, const char* what) {
+// Nothing changed: window size, status line and the sample's map, and no
+// analysis started (its first tick would write a progress text within
+// 50 ms).
+void ExpectUnchanged(Checks& checks, const AppProcess& app, const std::string& statusBefore,
+                     const char* what) {
   const SIZE client = ClientSize(app.main);
-  Expect(checks, client.cx == before.width && client.cy == before.height,
-         "%s: client area %ld x %ld, expected it unchanged at %d x %d", what, client.cx, client.cy,
-         before.width, before.height);
+  Expect(checks, client.cx == 2 * kSampleWidth && client.cy == kSampleHeight + 28,
+         "%s: client area %ld x %ld, expected it unchanged at 400 x 228", what, client.cx,
+         client.cy);
   Sleep(250);
   Expect(checks, WindowText(app.status) == statusBefore,
          "%s: status \"%s\", expected it unchanged at \"%s\"", what,
          WindowText(app.status).c_str(), statusBefore.c_str());
-  // The left half only: the right one is animated.
-  const int width = before.width / 2, height = before.height - 28;
-  ExpectSameImage(checks, CropRaster(CaptureClient(app.main), 0, 0, width, height),
-                  CropRaster(before, 0, 0, width, height),
-                  "left half against the one before the dialog");
+  std::string error;
+  if (Expect(checks, AnalyseReference("", &error), "%s", error.c_str())) {
+    ExpectShown(checks, app, 0, ReferenceLeftImage(), "left half against the sample's map");
+  }
 }
 
 }  // namespace
@@ -84,11 +83,8 @@ void LoadNoConductor(const Context& context, AppProcess& app, Checks& checks) {
   Expect(checks, client.cx == 2 * picture.width && client.cy == picture.height + 28,
          "picture without conductor: client area %ld x %ld, expected %d x %d", client.cx, client.cy,
          2 * picture.width, picture.height + 28);
-  const Raster shown = CaptureClient(app.main);
-  ExpectSameImage(checks, CropRaster(shown, 0, 0, picture.width, picture.height), picture,
-                  "left half against the picture");
-  ExpectSameImage(checks, CropRaster(shown, picture.width, 0, picture.width, picture.height),
-                  picture, "right half against the picture");
+  ExpectShown(checks, app, 0, picture, "left half against the picture");
+  ExpectShown(checks, app, picture.width, picture, "right half against the picture");
   // No node table: mouse moves change nothing, not even to a resistance.
   PostMessageA(app.main, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
   SyncWithApp(app);
@@ -99,15 +95,13 @@ void LoadNoConductor(const Context& context, AppProcess& app, Checks& checks) {
 }
 
 void LoadCancelled(const Context&, AppProcess& app, Checks& checks) {
-  const Raster before = CaptureClient(app.main);
   const std::string status = WindowText(app.status);
   if (!LoadThroughDialog(checks, app, "", false)) return;
-  ExpectUnchanged(checks, app, before, status, "File > Load cancelled");
+  ExpectUnchanged(checks, app, status, "File > Load cancelled");
 }
 
 void LoadNotAPicture(const Context& context, AppProcess& app, Checks& checks) {
-  const Raster before = CaptureClient(app.main);
   const std::string status = WindowText(app.status);
   if (!LoadThroughDialog(checks, app, context.fixtures.notAPicture, false)) return;
-  ExpectUnchanged(checks, app, before, status, "File > Load of a text file");
+  ExpectUnchanged(checks, app, status, "File > Load of a text file");
 }

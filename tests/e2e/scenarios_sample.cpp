@@ -1,6 +1,4 @@
 // The sample picture as the program shows it after start-up.
-#include <cstdio>
-
 #include "analysis/shared_state.h"
 #include "tests/e2e/picture_files.h"
 #include "tests/e2e/reference.h"
@@ -50,6 +48,11 @@ void SampleWindow(const Context& context, AppProcess& app, Checks& checks) {
          "status line at (%ld,%ld), %ld high; expected at (0,200), 28 high", status.left,
          status.top, status.bottom - status.top);
 
+  // The screenshot once the map is on the screen.
+  std::string error;
+  if (Expect(checks, AnalyseReference("", &error), "%s", error.c_str())) {
+    ExpectShown(checks, app, 0, ReferenceLeftImage(), "left half against the current-density map");
+  }
   const std::string path = context.workDir + "\\vellumox-sample.png";
   Expect(checks, WritePng(CaptureWindow(app.main), path), "cannot write the screenshot %s",
          path.c_str());
@@ -90,31 +93,30 @@ void SamplePixels(const Context&, AppProcess& app, Checks& checks) {
   std::string error;
   if (!Expect(checks, AnalyseReference("", &error), "%s", error.c_str())) return;
   const Raster map = ReferenceLeftImage();
+  if (!ExpectShown(checks, app, 0, map, "left half against the current-density map")) return;
   // No more frames than 50 ms ticks since the start, with room to spare.
   auto maxFrames = [&app] { return static_cast<int>((GetTickCount() - app.startTick) / 40) + 100; };
+  auto rightHalf = [&app] {
+    return CropRaster(CaptureClient(app.main), kSampleWidth, 0, kSampleWidth, kSampleHeight);
+  };
 
   // A capture may catch a repaint half done: a few tries.
   Raster first;
   int firstFrame = -1, fewest = 0;
   for (int attempt = 0; attempt < 3 && firstFrame < 0; ++attempt) {
-    first = CaptureClient(app.main);
-    firstFrame = MatchAnimationFrame(CropRaster(first, kSampleWidth, 0, kSampleWidth, kSampleHeight),
-                                     maxFrames(), &fewest);
+    first = rightHalf();
+    firstFrame = MatchAnimationFrame(first, maxFrames(), &fewest);
   }
-  ExpectSameImage(checks, CropRaster(first, 0, 0, kSampleWidth, kSampleHeight), map,
-                  "left half against the current-density map");
   Expect(checks, firstFrame >= 0,
          "right half matches no frame of the potential animation (closest: %d pixels differ)",
          fewest);
 
   Sleep(200);  // four ticks
-  const Raster second = CaptureClient(app.main);
-  const Raster right = CropRaster(second, kSampleWidth, 0, kSampleWidth, kSampleHeight);
-  Expect(checks, right.pixels != CropRaster(first, kSampleWidth, 0, kSampleWidth, kSampleHeight).pixels,
+  const Raster second = rightHalf();
+  Expect(checks, second.pixels != first.pixels,
          "right half unchanged after 200 ms: the animation does not run");
-  const int secondFrame = MatchAnimationFrame(right, maxFrames(), &fewest);
+  const int secondFrame = MatchAnimationFrame(second, maxFrames(), &fewest);
   Expect(checks, secondFrame > firstFrame,
          "right half 200 ms later is animation frame %d, after frame %d", secondFrame, firstFrame);
-  ExpectSameImage(checks, CropRaster(second, 0, 0, kSampleWidth, kSampleHeight), map,
-                  "left half 200 ms later");
+  ExpectShown(checks, app, 0, map, "left half 200 ms later");
 }
