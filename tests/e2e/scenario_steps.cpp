@@ -1,3 +1,5 @@
+// Steps the scenarios share: screen comparisons, mouse probes and the
+// open-file dialog.
 #include <windows.h>
 #include <dlgs.h>
 
