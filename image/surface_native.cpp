@@ -13,7 +13,9 @@
 bool CreateSurface(ImageSurface& surface, std::int32_t width, std::int32_t height) {
   if (surface.bits != nullptr || width <= 0 || height <= 0) return false;
   const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~static_cast<std::size_t>(3);
-  if (stride > 0x7FFFFFFF) return false;
+  // The same limit as a DIB section: the whole store within a signed 32-bit
+  // byte count, so pixel counts and offsets fit the int32 the callers use.
+  if (stride > 0x7FFFFFFF / static_cast<std::size_t>(height)) return false;
   void* bits = std::calloc(static_cast<std::size_t>(height), stride);
   if (bits == nullptr) return false;
   surface.width = width;
@@ -50,7 +52,10 @@ static bool FillFromRgb(ImageSurface& surface, const unsigned char* rgb, int wid
 static bool FillFromDecoded(ImageSurface& surface, unsigned char* rgb, int width, int height,
                             const char** reason) {
   if (rgb == nullptr) {
-    if (reason) *reason = stbi_failure_reason();
+    // stb_image's reason can be empty: it names an unknown chunk by its
+    // type bytes, and those may be zeros.
+    const char* why = stbi_failure_reason();
+    if (reason) *reason = why != nullptr && *why != '\0' ? why : "not a picture the decoder reads";
     return false;
   }
   const bool loaded = FillFromRgb(surface, rgb, width, height);
