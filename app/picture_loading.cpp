@@ -2,7 +2,10 @@
 
 #include <commdlg.h>
 
+#include "analysis/conductor_grid.h"
 #include "app/app_state.h"
+#include "display/status_text.h"
+#include "image/picture_header.h"
 #include "image/surface_win.h"
 #include "res/resource.h"
 
@@ -33,6 +36,12 @@ bool LoadPictureFromFile(HWND owner) {
   dialog.lpstrTitle = "Open 2D Resistance Picture";
   dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
   if (!GetOpenFileNameA(&dialog)) return false;
+
+  long long width = 0, height = 0;
+  if (ReadPictureSize(path, &width, &height) && !PictureFitsGrid(width, height)) {
+    ShowPictureTooLarge(owner, width, height);
+    return false;
+  }
 
   ImageSurface picture;
   LoadSurfaceFromFile(picture, path, nullptr);

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/picture_header.h"
+#include "analysis/conductor_grid.h"
+#include "image/picture_header.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ bool CheckReadable(const char* path, std::string* reason) {
 bool LoadPicture(const char* path, ImageSurface& picture, std::string* reason) {
   if (!CheckReadable(path, reason)) return false;
   long long width = 0, height = 0;
-  if (ReadPictureSize(path, &width, &height) && width * height > INT32_MAX) {
+  if (ReadPictureSize(path, &width, &height) && !PictureFitsGrid(width, height)) {
     char text[160];
     std::snprintf(text, sizeof text, "%lld x %lld pixels is more than the %d a picture may have",
                   width, height, INT32_MAX);

@@ -1,4 +1,4 @@
-#include "cli/picture_header.h"
+#include "image/picture_header.h"
 
 // A private copy of the decoder for its header reader alone: on Windows the
 // pictures themselves are decoded by GDI+, natively by the image library's
