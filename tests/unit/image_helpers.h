@@ -1,0 +1,22 @@
+// Small aids for the image surface tests.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "image/image_surface.h"
+
+// A surface that is destroyed when the test leaves its scope.
+struct OwnedSurface {
+  ImageSurface surface;
+  OwnedSurface() = default;
+  OwnedSurface(const OwnedSurface&) = delete;
+  OwnedSurface& operator=(const OwnedSurface&) = delete;
+  ~OwnedSurface() { DestroySurface(surface); }
+};
+
+// The whole pixel store, padding included, bottom row first.
+std::vector<unsigned char> StoredBytes(const ImageSurface& surface);
+void FillSurface(ImageSurface& surface, std::uint32_t colour);
+// A path in the test run's temporary folder.
+std::string TempPicturePath(const std::string& name);
