@@ -28,7 +28,7 @@ namespace {
 struct Options {
   bool quick = false;
   std::string csvPath;
-  std::int32_t literalMax = 21000;  // n^2 doubles written: 3.5 GB and about a minute at 21k
+  std::int32_t literalMax = 21000;  // about 1.8 GB written and a minute at 21k
   std::vector<std::string> only;
 };
 
@@ -136,19 +136,19 @@ BenchRow RowOf(const BenchPicture& p, Solver solver, const Measurement& m, const
   return r;
 }
 
-// The literal elimination writes all n(n+1) doubles and does about n^2 w/2
-// row operations: its time grows with n^2 w, its memory with n^2.
-BenchRow EstimateLiteral(const BenchRow& oursRow, const BenchRow& reference, double oursRssMiB,
-                         double baselineMiB) {
+// The literal elimination does about n^2 w / 2 row operations, each row
+// from its first non-zero to the right-hand side, so it writes about half of
+// the n (n + 1) doubles: its time grows with n^2 w, its memory with n^2.
+BenchRow EstimateLiteral(const BenchRow& oursRow, const BenchRow& reference) {
   BenchRow r = oursRow;
   r.solver = SolverName(SOLVER_LITERAL);
   r.runs = 0;
   const double nScale = static_cast<double>(oursRow.nodes) / reference.nodes;
   r.seconds = reference.seconds * nScale * nScale * oursRow.bandwidth / reference.bandwidth;
   r.cpuSeconds = 0.0;
-  r.peakRssMiB = baselineMiB + 8.0 * oursRow.nodes * (oursRow.nodes + 1.0) / (1024.0 * 1024.0);
+  r.peakRssMiB = reference.peakRssMiB * nScale * nScale;
   r.timeRatio = r.seconds / oursRow.seconds;
-  r.rssRatio = r.peakRssMiB / oursRssMiB;
+  r.rssRatio = r.peakRssMiB / oursRow.peakRssMiB;
   r.check = "estimated from " + reference.picture;
   return r;
 }
@@ -267,7 +267,7 @@ int main(int argc, char** argv) {
       }
     }
     if (reference != nullptr) {
-      rows[literalRow] = EstimateLiteral(rows[oursRow], *reference, rows[oursRow].peakRssMiB, baselineMiB);
+      rows[literalRow] = EstimateLiteral(rows[oursRow], *reference);
     } else {
       BenchRow& skipped = rows[literalRow];
       skipped.picture = rows[oursRow].picture;

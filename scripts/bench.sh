@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the solver benchmark, writes docs/solver-times.md (the
 # tables) and docs/solver-times.csv, and plots docs/solver-times.png.
-# It takes about half an hour and up to about 4 GB of memory; run it on an
+# It takes about ten minutes and up to about 2 GB of memory; run it on an
 # otherwise quiet machine, or the figures measure the neighbours.
 #   scripts/bench.sh [BUILD_DIR]    (default: build/native, the native preset)
 set -euo pipefail
