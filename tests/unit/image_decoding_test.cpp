@@ -97,16 +97,10 @@ TEST(ImageDecoding, PicturesKeepTheirExactColours) {
   }
 }
 
-// Windows' decoder keeps the colour stored under the transparent index.
-// stb_image, the native one, never writes transparent pixels of the first
-// frame and leaves its black background there; it offers no way to get the
-// stored colour.
+// A transparent pixel counts with the colour stored under its index, on
+// both decoders.
 TEST(ImageDecoding, TransparentGifPixel) {
-#ifdef _WIN32
   constexpr std::uint32_t kTransparentPixel = 0x00C08040;
-#else
-  constexpr std::uint32_t kTransparentPixel = 0x00000000;
-#endif
   const PalettedPicture picture = {3, 1, {0x000004FF, 0x00C08040, 0x00FFFFFF}, {0, 1, 2}};
   const PictureBytes gif = PalettedGif(picture, 1);
   for (const bool fromFile : {false, true}) {
