@@ -5,7 +5,6 @@
 //
 //   vellumox_bench [--quick] [--csv FILE] [--literal-max NODES] [--only NAME,NAME...]
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
