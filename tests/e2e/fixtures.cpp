@@ -23,6 +23,25 @@ Raster Strip(int width, int height, int top, int rows, int left, int squares,
   return raster;
 }
 
+// Every grey from black to white: two shades a column, alternating by row.
+Raster GreyRamp() {
+  Raster raster = MakeRaster(kGreyWidth, kGreyHeight, 0);
+  for (int y = 0; y < kGreyHeight; ++y) {
+    for (int x = 0; x < kGreyWidth; ++x) {
+      const int shade = 2 * x + (y & 1);
+      raster.pixels[static_cast<std::size_t>(y) * kGreyWidth + x] = Rgb(shade, shade, shade);
+    }
+  }
+  return raster;
+}
+
+bool WriteText(const std::string& path, const char* text) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = *text == '\0' || std::fputs(text, file) >= 0;
+  return std::fclose(file) == 0 && written;
+}
+
 std::string FullPath(const std::string& path) {
   char full[MAX_PATH] = {0};
   GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
@@ -40,6 +59,14 @@ bool WriteFixtures(const std::string& folder, Fixtures* fixtures, std::string* e
   fixtures->separatePng = dir + "\\separate.png";
   fixtures->noConductor = dir + "\\no-conductor.png";
   fixtures->notAPicture = dir + "\\not-a-picture.png";
+  fixtures->slowPng = dir + "\\slow.png";
+  fixtures->emptyPng = dir + "\\empty.png";
+  fixtures->truncatedPng = dir + "\\truncated.png";
+  fixtures->hugeBmp = dir + "\\huge-header.bmp";
+  fixtures->hugePng = dir + "\\huge-header.png";
+  fixtures->transparentGif = dir + "\\transparent.gif";
+  fixtures->greyPng = dir + "\\grey.png";
+  fixtures->onePixelPng = dir + "\\one-pixel.png";
 
   const Raster strip = Strip(160, 60, 20, 20, 10, 59, kWhite);
   // Grey squares: the brightness shading of the map shows in the pixels.
@@ -51,15 +78,23 @@ bool WriteFixtures(const std::string& folder, Fixtures* fixtures, std::string* e
   FillRect(fixtures->noConductorRaster, 10, 10, 30, 50, kRed);
   FillRect(fixtures->noConductorRaster, 90, 10, 110, 50, kBlue);
 
-  bool ok = WritePng(strip, fixtures->stripPng) && WriteGif(gif, fixtures->stripGif) &&
-            WritePalettedBmp(bmp, fixtures->stripBmp) &&
-            WritePng(separate, fixtures->separatePng) &&
-            WritePng(fixtures->noConductorRaster, fixtures->noConductor);
-  if (ok) {
-    FILE* text = std::fopen(fixtures->notAPicture.c_str(), "wb");
-    ok = text != nullptr && std::fputs("This is a text file, not a picture.\n", text) >= 0;
-    if (text != nullptr) ok = std::fclose(text) == 0 && ok;
-  }
+  // 49 000 nodes in rows of 350: about 5 s of elimination under Wine here.
+  fixtures->slowRaster = Strip(352, 140, 0, 140, 0, 350, kWhite);
+  // The cut falls in row 24 of 60, after 4 of the strip's 20 rows.
+  const std::size_t truncatedSize = 12000;
+
+  const bool ok =
+      WritePng(strip, fixtures->stripPng) && WriteGif(gif, fixtures->stripGif) &&
+      WritePalettedBmp(bmp, fixtures->stripBmp) && WritePng(separate, fixtures->separatePng) &&
+      WritePng(fixtures->noConductorRaster, fixtures->noConductor) &&
+      WriteText(fixtures->notAPicture, "This is a text file, not a picture.\n") &&
+      WritePng(fixtures->slowRaster, fixtures->slowPng) && WriteText(fixtures->emptyPng, "") &&
+      WritePngPrefix(strip, fixtures->truncatedPng, truncatedSize) &&
+      WriteBmpHeaderOnly(60000, 60000, fixtures->hugeBmp) &&
+      WritePngHeaderOnly(46341, 46341, fixtures->hugePng) &&
+      WriteGif(gif, fixtures->transparentGif, Rgb(200, 200, 200)) &&
+      WriteGreyPng(GreyRamp(), fixtures->greyPng) &&
+      WritePng(MakeRaster(1, 1, kWhite), fixtures->onePixelPng);
   if (!ok) *error = "cannot write the fixtures into " + dir;
   return ok;
 }

@@ -12,9 +12,22 @@ struct Fixtures {
   std::string noConductor;    // terminals and insulator only
   std::string notAPicture;    // text, named like a PNG
   Raster noConductorRaster;   // what the program must show for `noConductor`
+
+  std::string slowPng;        // 140 rows of 350 squares: seconds to solve, R = 2.51
+  Raster slowRaster;          // its pixels; its matrix needs 17.89 GB
+
+  // Files a user may pick by mistake or that were damaged on the way.
+  std::string emptyPng;       // zero bytes
+  std::string truncatedPng;   // the PNG strip cut off in the middle of its pixels
+  std::string hugeBmp;        // a BMP header claiming 60000 x 60000, no pixels
+  std::string hugePng;        // a PNG header claiming 46341 x 46341, no pixels
+  std::string transparentGif; // the GIF strip with its conductor colour transparent
+  std::string greyPng;        // 8-bit grey shades, no terminal
+  std::string onePixelPng;    // a single conducting square
 };
 
 constexpr int kSeparateX = 120, kSeparateY = 30;  // a pixel of the separate conductor
+constexpr int kGreyWidth = 128, kGreyHeight = 40;
 
 // Writes every fixture into `folder` (created if needed); full Windows paths.
 bool WriteFixtures(const std::string& folder, Fixtures* fixtures, std::string* error);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -59,16 +60,25 @@ std::map<std::uint32_t, int> BuildPalette(const Raster& raster, std::vector<std:
   return index;
 }
 
-}  // namespace
+Bytes PngSignature() { return {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}; }
 
-bool WritePng(const Raster& raster, const std::string& path) {
+Bytes PngHeader(std::uint32_t width, std::uint32_t height, unsigned char colourType) {
+  Bytes header;
+  Put32Be(header, width);
+  Put32Be(header, height);
+  header.insert(header.end(), {8, colourType, 0, 0, 0});  // 8-bit samples, no interlace
+  return header;
+}
+
+// A PNG file of 8-bit samples: `colourType` 2 (truecolour) or 0 (grey),
+// `samples` the rows without their filter bytes.
+Bytes PngFile(int width, int height, unsigned char colourType, const Bytes& samples) {
+  const std::size_t rowBytes = samples.size() / static_cast<std::size_t>(height);
   Bytes scanlines;
-  for (int y = 0; y < raster.height; ++y) {
+  for (int y = 0; y < height; ++y) {
     scanlines.push_back(0);  // filter: none
-    for (int x = 0; x < raster.width; ++x) {
-      const std::uint32_t c = PixelAt(raster, x, y);
-      scanlines.insert(scanlines.end(), {Red(c), Green(c), Blue(c)});
-    }
+    scanlines.insert(scanlines.end(), samples.begin() + y * rowBytes,
+                     samples.begin() + (y + 1) * rowBytes);
   }
   Bytes zlib = {0x78, 0x01};
   std::size_t done = 0;
@@ -87,21 +97,49 @@ bool WritePng(const Raster& raster, const std::string& path) {
   }
   Put32Be(zlib, b << 16 | a);
 
-  Bytes header;
-  Put32Be(header, static_cast<std::uint32_t>(raster.width));
-  Put32Be(header, static_cast<std::uint32_t>(raster.height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, truecolour, no interlace
-  Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  PutPngChunk(out, "IHDR", header);
+  Bytes out = PngSignature();
+  PutPngChunk(out, "IHDR", PngHeader(width, height, colourType));
   PutPngChunk(out, "IDAT", zlib);
+  PutPngChunk(out, "IEND", {});
+  return out;
+}
+
+Bytes RgbSamples(const Raster& raster) {
+  Bytes samples;
+  for (std::uint32_t c : raster.pixels) samples.insert(samples.end(), {Red(c), Green(c), Blue(c)});
+  return samples;
+}
+
+}  // namespace
+
+bool WritePng(const Raster& raster, const std::string& path) {
+  return WriteBytes(PngFile(raster.width, raster.height, 2, RgbSamples(raster)), path);
+}
+
+bool WriteGreyPng(const Raster& raster, const std::string& path) {
+  Bytes samples;
+  for (std::uint32_t c : raster.pixels) samples.push_back(Green(c));
+  return WriteBytes(PngFile(raster.width, raster.height, 0, samples), path);
+}
+
+bool WritePngPrefix(const Raster& raster, const std::string& path, std::size_t bytes) {
+  Bytes file = PngFile(raster.width, raster.height, 2, RgbSamples(raster));
+  file.resize(std::min(bytes, file.size()));
+  return WriteBytes(file, path);
+}
+
+bool WritePngHeaderOnly(std::uint32_t width, std::uint32_t height, const std::string& path) {
+  Bytes out = PngSignature();
+  PutPngChunk(out, "IHDR", PngHeader(width, height, 2));
   PutPngChunk(out, "IEND", {});
   return WriteBytes(out, path);
 }
 
-bool WriteGif(const Raster& raster, const std::string& path) {
+bool WriteGif(const Raster& raster, const std::string& path,
+              std::optional<std::uint32_t> transparent) {
   std::vector<std::uint32_t> colours;
   const std::map<std::uint32_t, int> index = BuildPalette(raster, &colours);
-  if (colours.size() > 256) return false;
+  if (colours.size() > 256 || (transparent && index.count(*transparent) == 0)) return false;
 
   Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
   Put16Le(out, static_cast<std::uint32_t>(raster.width));
@@ -110,6 +148,11 @@ bool WriteGif(const Raster& raster, const std::string& path) {
   for (int i = 0; i < 256; ++i) {
     const std::uint32_t c = i < static_cast<int>(colours.size()) ? colours[i] : 0;
     out.insert(out.end(), {Red(c), Green(c), Blue(c)});
+  }
+  if (transparent) {
+    // Graphic control extension: no delay, this index transparent.
+    out.insert(out.end(), {0x21, 0xF9, 4, 0x01, 0, 0,
+                           static_cast<unsigned char>(index.at(*transparent)), 0});
   }
   out.push_back(0x2C);
   Put32Le(out, 0);
@@ -184,5 +227,25 @@ bool WritePalettedBmp(const Raster& raster, const std::string& path) {
     }
     out.resize(out.size() + (stride - static_cast<std::uint32_t>(raster.width)), 0);
   }
+  return WriteBytes(out, path);
+}
+
+bool WriteBmpHeaderOnly(std::uint32_t width, std::uint32_t height, const std::string& path) {
+  const std::uint64_t imageSize = ((std::uint64_t{width} * 3 + 3) & ~std::uint64_t{3}) * height;
+  Bytes out = {'B', 'M'};
+  Put32Le(out, static_cast<std::uint32_t>(14 + 40 + imageSize));  // wraps: the header lies
+  Put32Le(out, 0);
+  Put32Le(out, 14 + 40);
+  Put32Le(out, 40);
+  Put32Le(out, width);
+  Put32Le(out, height);
+  Put16Le(out, 1);
+  Put16Le(out, 24);
+  Put32Le(out, 0);  // BI_RGB
+  Put32Le(out, static_cast<std::uint32_t>(imageSize));
+  Put32Le(out, 2835);
+  Put32Le(out, 2835);
+  Put32Le(out, 0);
+  Put32Le(out, 0);
   return WriteBytes(out, path);
 }
