@@ -71,13 +71,21 @@ bool AnalyseReference(const std::string& path, std::string* error) {
   return true;
 }
 
+bool ReferenceDecodes(const std::string& path) {
+  ImageSurface picture;
+  const bool loaded = LoadSurfaceFromFile(picture, path.c_str(), nullptr);
+  DestroySurface(picture);
+  return loaded;
+}
+
 Raster ReferenceLeftImage() { return FromSurface(g_leftImage); }
 
-int MatchAnimationFrame(const Raster& right, int maxFrames, int* fewestDiffering) {
+int MatchAnimationFrame(const Raster& right, int firstFrame, int lastFrame, int* fewestDiffering) {
   *fewestDiffering = right.width * right.height;
   if (right.width != g_rightImage.width || right.height != g_rightImage.height) return -1;
   g_animTime = 0.0;
-  for (int frame = 0; frame <= maxFrames; ++frame) {
+  for (int frame = 0; frame < firstFrame; ++frame) g_animTime += 0.01;
+  for (int frame = firstFrame; frame <= lastFrame; ++frame) {
     AnimatePotentials();
     g_animTime += 0.01;
     int differing = 0;
@@ -90,6 +98,18 @@ int MatchAnimationFrame(const Raster& right, int maxFrames, int* fewestDiffering
     if (differing < *fewestDiffering) *fewestDiffering = differing;
   }
   return -1;
+}
+
+bool FindReferenceCell(std::int32_t code, int* x, int* y) {
+  if (g_grid == nullptr) return false;
+  for (int i = 0; i < g_grid->width * g_grid->height; ++i) {
+    if (g_grid->cells[i] == code) {
+      *x = i % g_grid->width;
+      *y = i / g_grid->width;
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string ReferenceProbeText(int x, int y) {

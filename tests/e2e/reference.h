@@ -1,6 +1,7 @@
 // The analysis the program runs, repeated inside the driver by the same
 // portable code, so the window can be compared with what it must show.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "tests/e2e/raster.h"
@@ -11,10 +12,17 @@
 // and reused for the same path.
 bool AnalyseReference(const std::string& path, std::string* error);
 
+// Whether the platform decoder, the one the program uses, reads the file.
+bool ReferenceDecodes(const std::string& path);
+
 Raster ReferenceLeftImage();
-// The first frame k <= maxFrames of the potential animation (time t = 0.01
-// added k times, as the program counts it) that equals `right`, or -1;
-// `fewestDiffering` receives the closest frame's count of differing pixels.
-int MatchAnimationFrame(const Raster& right, int maxFrames, int* fewestDiffering);
+// The first frame k, firstFrame <= k <= lastFrame, of the potential
+// animation (time t = 0.01 added k times, as the program counts it) that
+// equals `right`, or -1; `fewestDiffering` receives the closest frame's
+// count of differing pixels.
+int MatchAnimationFrame(const Raster& right, int firstFrame, int lastFrame, int* fewestDiffering);
+// The first pixel of the reference grid with this cell code; a node is
+// asked for by its index.
+bool FindReferenceCell(std::int32_t code, int* x, int* y);
 // What the status line says for a mouse move to (x, y) of the client area.
 std::string ReferenceProbeText(int x, int y);

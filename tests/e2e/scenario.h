@@ -39,3 +39,20 @@ bool ExpectProbe(Checks& checks, const AppProcess& app, int x, int y, const std:
 // `pressEnter`: confirm by the Enter key instead of the Open button.
 bool LoadThroughDialog(Checks& checks, const AppProcess& app, const std::string& path,
                        bool pressEnter);
+// The same in two steps, for a scenario that acts while the dialog is open:
+// File > Load, then the file chosen (or Cancel) in the dialog it opened.
+HWND OpenLoadDialog(Checks& checks, const AppProcess& app);
+bool ChooseInDialog(Checks& checks, const AppProcess& app, HWND dialog, const std::string& path,
+                    bool pressEnter);
+// The message of a message box, then OK pressed with a real click; the box
+// must close. \r\n in the message stays as it is.
+std::string AnswerMessageBox(Checks& checks, HWND box, const char* what);
+// The loaded picture is analysed: its resistance, a window fitted to it and
+// the current-density map the portable code computes for it.
+void ExpectAnalysed(Checks& checks, const AppProcess& app, const std::string& path,
+                    const std::string& resistance, int width, int height);
+// Nothing changed since the sample was analysed: window size, status line
+// and the sample's map, and no analysis started (its first tick would write
+// a progress text within 50 ms).
+void ExpectUnchanged(Checks& checks, const AppProcess& app, const std::string& statusBefore,
+                     const char* what);

@@ -1,8 +1,11 @@
-// Steps the scenarios share: screen comparisons, mouse probes and the
-// open-file dialog.
+// Steps the scenarios share: screen comparisons, mouse probes, the
+// open-file dialog and what a load must leave behind.
 #include <windows.h>
 #include <dlgs.h>
 
+#include <algorithm>
+
+#include "tests/e2e/reference.h"
 #include "tests/e2e/scenario.h"
 #include "tests/e2e/screen.h"
 
@@ -78,6 +81,13 @@ HWND FileNameField(HWND dialog) {
   return field;
 }
 
+BOOL CALLBACK CollectStaticText(HWND child, LPARAM param) {
+  char className[16] = {0};
+  GetClassNameA(child, className, sizeof className);
+  if (lstrcmpiA(className, "Static") == 0) *reinterpret_cast<std::string*>(param) += WindowText(child);
+  return TRUE;
+}
+
 BOOL CALLBACK DescribeChild(HWND child, LPARAM param) {
   char className[64] = {0};
   GetClassNameA(child, className, sizeof className);
@@ -89,14 +99,16 @@ BOOL CALLBACK DescribeChild(HWND child, LPARAM param) {
 
 }  // namespace
 
-bool LoadThroughDialog(Checks& checks, const AppProcess& app, const std::string& path,
-                       bool pressEnter) {
+HWND OpenLoadDialog(Checks& checks, const AppProcess& app) {
   PostMessageA(app.main, WM_COMMAND, 32771, 0);
   HWND dialog = WaitTopWindow(app, "#32770", "Open 2D Resistance Picture", 15000);
-  if (!Expect(checks, dialog != nullptr,
-              "File > Load: no dialog \"Open 2D Resistance Picture\" within 15 s")) {
-    return false;
-  }
+  Expect(checks, dialog != nullptr,
+         "File > Load: no dialog \"Open 2D Resistance Picture\" within 15 s");
+  return dialog;
+}
+
+bool ChooseInDialog(Checks& checks, const AppProcess& app, HWND dialog, const std::string& path,
+                    bool pressEnter) {
   if (path.empty()) {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
@@ -129,4 +141,60 @@ bool LoadThroughDialog(Checks& checks, const AppProcess& app, const std::string&
   // The load runs inside the command handler: once the program answers
   // again, the file has been read or refused.
   return Expect(checks, SyncWithApp(app), "the program does not answer after the dialog closed");
+}
+
+bool LoadThroughDialog(Checks& checks, const AppProcess& app, const std::string& path,
+                       bool pressEnter) {
+  HWND dialog = OpenLoadDialog(checks, app);
+  return dialog != nullptr && ChooseInDialog(checks, app, dialog, path, pressEnter);
+}
+
+std::string AnswerMessageBox(Checks& checks, HWND box, const char* what) {
+  // The icon is a static control without text.
+  std::string text;
+  EnumChildWindows(box, CollectStaticText, reinterpret_cast<LPARAM>(&text));
+  Expect(checks, ClickButton(box, IDOK), "%s: the message box cannot be brought to the front",
+         what);
+  Expect(checks, WaitWindowGone(box, 10000), "%s: the message box is still open 10 s after OK",
+         what);
+  return text;
+}
+
+void ExpectAnalysed(Checks& checks, const AppProcess& app, const std::string& path,
+                    const std::string& resistance, int width, int height) {
+  std::string last;
+  if (!Expect(checks, WaitStatusText(app, resistance, 60000, &last),
+              "after loading %s: status \"%s\", expected \"%s\"", path.c_str(), last.c_str(),
+              resistance.c_str())) {
+    return;
+  }
+  // A window cannot be narrower than the system allows: a tiny picture
+  // gets the narrowest client area instead.
+  RECT frame{};
+  GetWindowRect(app.main, &frame);
+  const SIZE client = ClientSize(app.main);
+  const long narrowest = GetSystemMetrics(SM_CXMIN) - (frame.right - frame.left - client.cx);
+  const long expectedWidth = std::max<long>(2 * width, narrowest);
+  Expect(checks, client.cx == expectedWidth && client.cy == height + 28,
+         "after loading %s: client area %ld x %ld, expected %ld x %d", path.c_str(), client.cx,
+         client.cy, expectedWidth, height + 28);
+  std::string error;
+  if (!Expect(checks, AnalyseReference(path, &error), "%s", error.c_str())) return;
+  ExpectShown(checks, app, 0, ReferenceLeftImage(), "left half against the current-density map");
+}
+
+void ExpectUnchanged(Checks& checks, const AppProcess& app, const std::string& statusBefore,
+                     const char* what) {
+  const SIZE client = ClientSize(app.main);
+  Expect(checks, client.cx == 2 * kSampleWidth && client.cy == kSampleHeight + 28,
+         "%s: client area %ld x %ld, expected it unchanged at 400 x 228", what, client.cx,
+         client.cy);
+  Sleep(250);
+  Expect(checks, WindowText(app.status) == statusBefore,
+         "%s: status \"%s\", expected it unchanged at \"%s\"", what,
+         WindowText(app.status).c_str(), statusBefore.c_str());
+  std::string error;
+  if (Expect(checks, AnalyseReference("", &error), "%s", error.c_str())) {
+    ExpectShown(checks, app, 0, ReferenceLeftImage(), "left half against the sample's map");
+  }
 }

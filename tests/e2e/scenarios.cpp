@@ -14,7 +14,16 @@ void LoadPalettedBmpStrip(const Context&, AppProcess&, Checks&);
 void LoadSeparateConductor(const Context&, AppProcess&, Checks&);
 void LoadNoConductor(const Context&, AppProcess&, Checks&);
 void LoadCancelled(const Context&, AppProcess&, Checks&);
-void LoadNotAPicture(const Context&, AppProcess&, Checks&);
+void LoadWhileSolving(const Context&, AppProcess&, Checks&);
+void LoadEmptyFile(const Context&, AppProcess&, Checks&);
+void LoadTextFile(const Context&, AppProcess&, Checks&);
+void LoadTruncatedPng(const Context&, AppProcess&, Checks&);
+void LoadHugeBmpHeader(const Context&, AppProcess&, Checks&);
+void LoadHugePngHeader(const Context&, AppProcess&, Checks&);
+void LoadTransparentGif(const Context&, AppProcess&, Checks&);
+void LoadGreyPng(const Context&, AppProcess&, Checks&);
+void LoadOnePixel(const Context&, AppProcess&, Checks&);
+void LongRun(const Context&, AppProcess&, Checks&);
 void ExitByMenu(const Context&, AppProcess&, Checks&);
 void ExitByCloseBox(const Context&, AppProcess&, Checks&);
 void ExitBySystemCommand(const Context&, AppProcess&, Checks&);
@@ -34,7 +43,16 @@ const Scenario kScenarios[] = {
     {"load-separate-conductor", LoadSeparateConductor},
     {"load-no-conductor", LoadNoConductor},
     {"load-cancel", LoadCancelled},
-    {"load-not-a-picture", LoadNotAPicture},
+    {"load-while-solving", LoadWhileSolving},
+    {"load-empty-file", LoadEmptyFile},
+    {"load-not-a-picture", LoadTextFile},
+    {"load-truncated-png", LoadTruncatedPng},
+    {"load-huge-bmp-header", LoadHugeBmpHeader},
+    {"load-huge-png-header", LoadHugePngHeader},
+    {"load-transparent-gif", LoadTransparentGif},
+    {"load-grey-png", LoadGreyPng},
+    {"load-one-pixel", LoadOnePixel},
+    {"long-run", LongRun},
     {"exit-menu", ExitByMenu},
     {"exit-close-box", ExitByCloseBox},
     {"exit-system-command", ExitBySystemCommand},

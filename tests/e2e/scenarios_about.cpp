@@ -50,14 +50,10 @@ void OpenAndClose(const AppProcess& app, Checks& checks, Open open, Close close,
   }
 
   switch (close) {
-    case Close::OkButton: {
-      RECT button{};
-      GetWindowRect(GetDlgItem(about, IDOK), &button);
-      Expect(checks, BringToFront(about), "%s: the About box cannot be brought to the front", how);
-      ClickAt({(button.left + button.right) / 2, (button.top + button.bottom) / 2});
-      ParkPointer();
+    case Close::OkButton:
+      Expect(checks, ClickButton(about, IDOK), "%s: the About box cannot be brought to the front",
+             how);
       break;
-    }
     case Close::Enter:
     case Close::Escape:
       Expect(checks, BringToFront(about), "%s: the About box cannot be brought to the front", how);

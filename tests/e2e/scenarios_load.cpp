@@ -1,49 +1,5 @@
 // File > Load through the real open-file dialog.
-#include "tests/e2e/reference.h"
 #include "tests/e2e/scenario.h"
-#include "tests/e2e/screen.h"
-
-namespace {
-
-// The loaded picture is analysed: its resistance, a window fitted to it and
-// the current-density map the portable code computes for it.
-void ExpectAnalysed(Checks& checks, const AppProcess& app, const std::string& path,
-                    const char* resistance, int width, int height) {
-  std::string last;
-  if (!Expect(checks, WaitStatusText(app, resistance, 60000, &last),
-              "after loading %s: status \"%s\", expected \"%s\"", path.c_str(), last.c_str(),
-              resistance)) {
-    return;
-  }
-  const SIZE client = ClientSize(app.main);
-  Expect(checks, client.cx == 2 * width && client.cy == height + 28,
-         "after loading %s: client area %ld x %ld, expected %d x %d", path.c_str(), client.cx,
-         client.cy, 2 * width, height + 28);
-  std::string error;
-  if (!Expect(checks, AnalyseReference(path, &error), "%s", error.c_str())) return;
-  ExpectShown(checks, app, 0, ReferenceLeftImage(), "left half against the current-density map");
-}
-
-// Nothing changed: window size, status line and the sample's map, and no
-// analysis started (its first tick would write a progress text within
-// 50 ms).
-void ExpectUnchanged(Checks& checks, const AppProcess& app, const std::string& statusBefore,
-                     const char* what) {
-  const SIZE client = ClientSize(app.main);
-  Expect(checks, client.cx == 2 * kSampleWidth && client.cy == kSampleHeight + 28,
-         "%s: client area %ld x %ld, expected it unchanged at 400 x 228", what, client.cx,
-         client.cy);
-  Sleep(250);
-  Expect(checks, WindowText(app.status) == statusBefore,
-         "%s: status \"%s\", expected it unchanged at \"%s\"", what,
-         WindowText(app.status).c_str(), statusBefore.c_str());
-  std::string error;
-  if (Expect(checks, AnalyseReference("", &error), "%s", error.c_str())) {
-    ExpectShown(checks, app, 0, ReferenceLeftImage(), "left half against the sample's map");
-  }
-}
-
-}  // namespace
 
 void LoadPngStrip(const Context& context, AppProcess& app, Checks& checks) {
   if (!LoadThroughDialog(checks, app, context.fixtures.stripPng, false)) return;
@@ -98,10 +54,4 @@ void LoadCancelled(const Context&, AppProcess& app, Checks& checks) {
   const std::string status = WindowText(app.status);
   if (!LoadThroughDialog(checks, app, "", false)) return;
   ExpectUnchanged(checks, app, status, "File > Load cancelled");
-}
-
-void LoadNotAPicture(const Context& context, AppProcess& app, Checks& checks) {
-  const std::string status = WindowText(app.status);
-  if (!LoadThroughDialog(checks, app, context.fixtures.notAPicture, false)) return;
-  ExpectUnchanged(checks, app, status, "File > Load of a text file");
 }

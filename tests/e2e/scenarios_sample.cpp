@@ -7,19 +7,6 @@
 
 namespace {
 
-// The first pixel of the reference grid with this cell code; a node is
-// asked for by its index.
-bool FindCell(std::int32_t code, int* x, int* y) {
-  for (int i = 0; i < g_grid->width * g_grid->height; ++i) {
-    if (g_grid->cells[i] == code) {
-      *x = i % g_grid->width;
-      *y = i / g_grid->width;
-      return true;
-    }
-  }
-  return false;
-}
-
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
@@ -63,9 +50,9 @@ void SampleProbe(const Context&, AppProcess& app, Checks& checks) {
   if (!Expect(checks, AnalyseReference("", &error), "%s", error.c_str())) return;
   int nodeX = 0, nodeY = 0, redX = 0, redY = 0, blueX = 0, blueY = 0, darkX = 0, darkY = 0;
   if (!Expect(checks,
-              FindCell(g_nodeCount / 2, &nodeX, &nodeY) && FindCell(CELL_RED_TERMINAL, &redX, &redY) &&
-                  FindCell(CELL_BLUE_TERMINAL, &blueX, &blueY) &&
-                  FindCell(CELL_INSULATOR, &darkX, &darkY),
+              FindReferenceCell(g_nodeCount / 2, &nodeX, &nodeY) && FindReferenceCell(CELL_RED_TERMINAL, &redX, &redY) &&
+                  FindReferenceCell(CELL_BLUE_TERMINAL, &blueX, &blueY) &&
+                  FindReferenceCell(CELL_INSULATOR, &darkX, &darkY),
               "the reference grid of the sample lacks a node, a terminal or insulator")) {
     return;
   }
@@ -105,7 +92,7 @@ void SamplePixels(const Context&, AppProcess& app, Checks& checks) {
   int firstFrame = -1, fewest = 0;
   for (int attempt = 0; attempt < 3 && firstFrame < 0; ++attempt) {
     first = rightHalf();
-    firstFrame = MatchAnimationFrame(first, maxFrames(), &fewest);
+    firstFrame = MatchAnimationFrame(first, 0, maxFrames(), &fewest);
   }
   Expect(checks, firstFrame >= 0,
          "right half matches no frame of the potential animation (closest: %d pixels differ)",
@@ -115,7 +102,7 @@ void SamplePixels(const Context&, AppProcess& app, Checks& checks) {
   const Raster second = rightHalf();
   Expect(checks, second.pixels != first.pixels,
          "right half unchanged after 200 ms: the animation does not run");
-  const int secondFrame = MatchAnimationFrame(second, maxFrames(), &fewest);
+  const int secondFrame = MatchAnimationFrame(second, 0, maxFrames(), &fewest);
   Expect(checks, secondFrame > firstFrame,
          "right half 200 ms later is animation frame %d, after frame %d", secondFrame, firstFrame);
   ExpectShown(checks, app, 0, map, "left half 200 ms later");

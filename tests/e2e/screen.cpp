@@ -87,6 +87,15 @@ void ClickAt(POINT screenPoint) {
   SendInput(2, clicks, sizeof clicks[0]);
 }
 
+bool ClickButton(HWND dialog, int id) {
+  RECT button{};
+  GetWindowRect(GetDlgItem(dialog, id), &button);
+  if (!BringToFront(dialog)) return false;
+  ClickAt({(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+  ParkPointer();
+  return true;
+}
+
 bool ClickCloseBox(HWND window) {
   RECT frame{};
   GetWindowRect(window, &frame);

@@ -19,6 +19,9 @@ bool BringToFront(HWND window);
 // Presses `key` while holding `modifiers`, then releases all of them.
 void PressKey(std::initializer_list<WORD> modifiers, WORD key);
 void ClickAt(POINT screenPoint);
+// Brings the dialog to the front and clicks the middle of its button `id`;
+// false if it cannot be brought to the front.
+bool ClickButton(HWND dialog, int id);
 // Clicks the caption's close box, found by asking the window's own hit
 // test; false if the window has none on the screen.
 bool ClickCloseBox(HWND window);
