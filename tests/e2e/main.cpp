@@ -1,5 +1,6 @@
 // vellumox-e2e: drives vellumox.exe from outside through the Win32 API.
-//   vellumox-e2e EXE WORKDIR [SCENARIO...]   the end-to-end scenarios
+//   vellumox-e2e EXE WORKDIR [SCENARIO...]   the end-to-end scenarios: all
+//                                            but "out-of-memory", or those named
 //   vellumox-e2e --run-sample EXE PNG        the sample once: screenshot,
 //                                            status line, close, exit code
 #include <windows.h>
@@ -59,7 +60,7 @@ int RunSample(const std::string& exe, const std::string& screenshot) {
 }
 
 bool Selected(const Scenario& scenario, int argc, char** argv) {
-  if (argc <= 3) return true;
+  if (argc <= 3) return !scenario.onlyWhenNamed;
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], scenario.name) == 0) return true;
   }

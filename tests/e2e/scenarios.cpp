@@ -24,6 +24,7 @@ void LoadTransparentGif(const Context&, AppProcess&, Checks&);
 void LoadGreyPng(const Context&, AppProcess&, Checks&);
 void LoadOnePixel(const Context&, AppProcess&, Checks&);
 void LongRun(const Context&, AppProcess&, Checks&);
+void OutOfMemory(const Context&, AppProcess&, Checks&);
 void ExitByMenu(const Context&, AppProcess&, Checks&);
 void ExitByCloseBox(const Context&, AppProcess&, Checks&);
 void ExitBySystemCommand(const Context&, AppProcess&, Checks&);
@@ -53,6 +54,7 @@ const Scenario kScenarios[] = {
     {"load-grey-png", LoadGreyPng},
     {"load-one-pixel", LoadOnePixel},
     {"long-run", LongRun},
+    {"out-of-memory", OutOfMemory, true},
     {"exit-menu", ExitByMenu},
     {"exit-close-box", ExitByCloseBox},
     {"exit-system-command", ExitBySystemCommand},

@@ -1,0 +1,47 @@
+// A picture whose matrix does not fit into the address space left to the
+// program (the caller limits it, e.g. with ulimit -v): the error box, then
+// a small picture analysed as usual.
+#include <windows.h>
+
+#include "tests/e2e/scenario.h"
+
+void OutOfMemory(const Context& context, AppProcess& app, Checks& checks) {
+  const Raster& big = context.fixtures.slowRaster;
+  if (!LoadThroughDialog(checks, app, context.fixtures.slowPng, false)) return;
+  HWND box = WaitTopWindow(app, "#32770", "ERROR", 60000);
+  if (!Expect(checks, box != nullptr,
+              "no error box within 60 s of loading %s: status \"%s\" (is the address space "
+              "limited, e.g. by ulimit -v 4000000?)",
+              context.fixtures.slowPng.c_str(), WindowText(app.status).c_str())) {
+    return;
+  }
+  // 49000 x 49000 doubles are 17.89 GB.
+  const char expected[] =
+      "Not enough memory for 49000x49000 matrix. (17.89GB)\r\nPlease reduce conductor surface..";
+  // The box is modal to the window, whose ticks go on: no result, phase 0.
+  std::string last;
+  Expect(checks, WaitStatusText(app, "Create Matrix", 3000, &last),
+         "status \"%s\" under the error box, expected \"Create Matrix\"", last.c_str());
+  const std::string text = AnswerMessageBox(checks, box, "out-of-memory box");
+  Expect(checks, text == expected, "the error box reads \"%s\", expected \"%s\"", text.c_str(),
+         expected);
+  if (IsWindow(box)) return;
+
+  // The views keep the picture, unanalysed; mouse moves change nothing.
+  const SIZE client = ClientSize(app.main);
+  Expect(checks, client.cx == 2 * big.width && client.cy == big.height + 28,
+         "client area %ld x %ld after the error box, expected %d x %d", client.cx, client.cy,
+         2 * big.width, big.height + 28);
+  ExpectShown(checks, app, 0, big, "left half after the error box against the picture");
+  ExpectShown(checks, app, big.width, big, "right half after the error box against the picture");
+  PostMessageA(app.main, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  SyncWithApp(app);
+  Sleep(150);
+  Expect(checks, WindowText(app.status) == "Create Matrix",
+         "status \"%s\" after a mouse move, expected \"Create Matrix\"",
+         WindowText(app.status).c_str());
+
+  // The memory of the failed matrix is free again: a small picture works.
+  if (!LoadThroughDialog(checks, app, context.fixtures.stripPng, false)) return;
+  ExpectAnalysed(checks, app, context.fixtures.stripPng, "Resistance: 3.00", 160, 60);
+}
