@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
                   WritePictureFile(dir + "strip.gif", PalettedGif(FromArt(strip), -1)) &&
                   WritePng(dir + "separate.png", separate) && WritePng(dir + "dark.png", dark) &&
                   WritePng(dir + "matrix_3gb.png", Strip(200, 100)) &&
-                  WritePng(dir + "slow.png", Strip(450, 40)) &&
+                  WritePng(dir + "slow.png", Strip(500, 120)) &&
                   WriteHugeBmp(dir + "huge.bmp", 50000, 50000) &&
                   WritePictureFile(dir + "text.png", {text.begin(), text.end()}) &&
                   WritePictureFile(dir + "empty.png", {});
