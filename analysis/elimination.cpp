@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "analysis/delayed_updates.h"
 #include "analysis/shared_state.h"
 
 // Four elements at a time where the processor and the system support it:
@@ -83,6 +84,79 @@ static void EliminateRow(const MatrixRow& pivot, MatrixRow& row, std::int32_t j,
   row.firstNonZero = first;
 }
 
+// Panels of columns: inside a panel the pivot search, the exchanges and the
+// updates of the panel's own columns happen column by column, since they
+// decide the pivots and firstNonZero. The rest of each updated row waits,
+// its factor kept in the row's column of the pivot (where the elimination
+// leaves 0.0 in the end), until the panel closes: then every row takes all
+// its updates element by element, in pivot order, which is per element the
+// same sequence of roundings as one full row operation per column.
+constexpr std::int32_t PANEL_WIDTH = DELAYED_UPDATES_MAX;
+
+// A factor the panel can hold back: finite (x * 0 stays 0 beyond the band)
+// and not zero (a held-back factor marks its column).
+static bool Deferrable(double factor) { return std::isfinite(factor) && factor != 0.0; }
+
+static bool ColumnDeferrable(const MatrixRow* rows, std::int32_t j, std::int32_t reach) {
+  const double pivot = rows[j].values[j];
+  for (std::int32_t k = j + 1; k <= reach; ++k) {
+    if (rows[k].firstNonZero <= j && !Deferrable(rows[k].values[j] / pivot)) return false;
+  }
+  return true;
+}
+
+// Column j of `row` inside the panel ending before column `end`: the panel
+// columns now, the factor left in column j for the rest. A firstNonZero
+// beyond the panel is not known yet; `end` stands for it until the panel
+// closes, which keeps the row out of the panel's pivot searches.
+static void EliminateInPanel(const MatrixRow& pivot, MatrixRow& row, std::int32_t j, std::int32_t end) {
+  double* target = row.values;
+  const double factor = target[j] / pivot.values[j];
+  const std::int32_t last = pivot.lastNonZero > row.lastNonZero ? pivot.lastNonZero : row.lastNonZero;
+  const std::int32_t stop = last < end - 1 ? last : end - 1;
+  SubtractScaledRow(factor, pivot.values, target, j + 1, stop);
+  target[j] = factor;
+  row.lastNonZero = last;
+  std::int32_t first = j + 1;
+  while (first <= stop && target[first] == 0.0) ++first;
+  row.firstNonZero = first <= stop ? first : end;
+}
+
+// The held-back updates of the row at position p from the pivots at
+// positions from .. to - 1, on columns `trailing` onwards.
+static void ApplyHeldBack(MatrixRow* rows, std::int32_t p, std::int32_t from, std::int32_t to,
+                          std::int32_t trailing, std::int32_t n) {
+  double* target = rows[p].values;
+  const double* sources[DELAYED_UPDATES_MAX];
+  double factors[DELAYED_UPDATES_MAX];
+  std::int32_t count = 0;
+  for (std::int32_t c = from; c < to; ++c) {
+    if (target[c] == 0.0) continue;
+    sources[count] = rows[c].values;
+    factors[count] = target[c];
+    ++count;
+    target[c] = 0.0;
+  }
+  if (count > 0) ApplyDelayedUpdates(target, sources, factors, count, trailing, rows[p].lastNonZero, n);
+}
+
+// Closes the panel whose pivots stand at positions from .. to - 1 and whose
+// eager updates reached up to column trailing - 1.
+static void ClosePanel(MatrixRow* rows, std::int32_t from, std::int32_t to, std::int32_t trailing,
+                       std::int32_t reach, std::int32_t n) {
+  // A pivot row serves as a source only once its own updates are done.
+  for (std::int32_t p = from + 1; p < to; ++p) ApplyHeldBack(rows, p, from, p, trailing, n);
+  for (std::int32_t p = to; p <= reach; ++p) ApplyHeldBack(rows, p, from, to, trailing, n);
+  for (std::int32_t p = from; p <= reach; ++p) {
+    MatrixRow& row = rows[p];
+    if (row.firstNonZero != trailing) continue;
+    std::int32_t first = trailing;
+    while (first <= row.lastNonZero && row.values[first] == 0.0) ++first;
+    if (first > row.lastNonZero) first = row.values[n] == 0.0 ? n + 1 : n;
+    row.firstNonZero = first;
+  }
+}
+
 void ForwardEliminate(MatrixRow* rows, std::int32_t n) {
   std::int32_t below = n + 1;
   for (std::int32_t p = n - 1; p >= 0; --p) {
@@ -93,8 +167,15 @@ void ForwardEliminate(MatrixRow* rows, std::int32_t n) {
   // they still hold their first rows, all with firstNonZero > j: exact zeros
   // in column j that can neither win the pivot nor need elimination.
   std::int32_t reach = -1;
+  std::int32_t panelStart = 0;
+  std::int32_t panelEnd = PANEL_WIDTH < n ? PANEL_WIDTH : n;
   for (std::int32_t j = 0; j < n; ++j) {
     if (g_solverAbandoned.load(std::memory_order_relaxed)) return;
+    if (j == panelEnd) {
+      ClosePanel(rows, panelStart, j, panelEnd, reach, n);
+      panelStart = j;
+      panelEnd = n - j > PANEL_WIDTH ? j + PANEL_WIDTH : n;
+    }
     StoreProgress(static_cast<float>(j) / static_cast<float>(n));
     while (reach + 1 < n && rows[reach + 1].firstNonZeroBelow <= j) ++reach;
 
@@ -106,71 +187,20 @@ void ForwardEliminate(MatrixRow* rows, std::int32_t n) {
         b = std::fabs(rows[j].values[j]);
       }
     }
-    for (std::int32_t k = j + 1; k <= reach; ++k) {
-      if (rows[k].firstNonZero <= j) EliminateRow(rows[j], rows[k], j, n);
-    }
-  }
-}
-
-// The step for a solved node: x into the right-hand side of every row above.
-static void SubstituteSolved(MatrixRow* rows, std::int32_t r, std::int32_t c, std::int32_t low,
-                             std::int32_t n, double x) {
-  if (!std::isfinite(x)) {
-    for (std::int32_t k = r - 1; k >= 0; --k) {
-      double* values = rows[k].values;
-      values[n] = values[n] - x * values[c];
-      values[c] = 0.0;
-    }
-    return;
-  }
-  for (std::int32_t k = r - 1; k >= low; --k) {
-    if (rows[k].firstNonZero > c || rows[k].lastNonZero < c) continue;
-    double* values = rows[k].values;
-    values[n] = values[n] - x * values[c];
-    values[c] = 0.0;
-  }
-}
-
-// The step for an undetermined node: -1.0 into rows r and above.
-static void SubstituteUndetermined(MatrixRow* rows, std::int32_t r, std::int32_t c,
-                                   std::int32_t low, std::int32_t n) {
-  for (std::int32_t k = r; k >= low; --k) {
-    if (rows[k].firstNonZero > c || rows[k].lastNonZero < c) continue;
-    double* values = rows[k].values;
-    values[n] = values[n] - values[c] * -1.0;
-    values[c] = 0.0;
-  }
-}
-
-void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes) {
-  std::int32_t above = -1;
-  for (std::int32_t p = 0; p < n; ++p) {
-    if (rows[p].lastNonZero > above) above = rows[p].lastNonZero;
-    rows[p].lastNonZeroAbove = above;
-  }
-  // Positions below `low` hold +0.0 in column c and every column after it;
-  // the substitution leaves them as they are.
-  std::int32_t low = n;
-  std::int32_t r = n - 1;
-  std::int32_t c = n - 1;
-  while (r >= 0 && c >= 0) {
-    if (g_solverAbandoned.load(std::memory_order_relaxed)) return;
-    StoreProgress(static_cast<float>(n - r) / static_cast<float>(n));
-    while (low > 0 && rows[low - 1].lastNonZeroAbove >= c) --low;
-    const std::int32_t f = rows[r].firstNonZero;
-    if (f == c) {
-      const double x = rows[r].values[n] / rows[r].values[c];
-      nodes[c].potential = static_cast<float>(x);
-      SubstituteSolved(rows, r, c, low, n, x);
-      --r;
-      --c;
-    } else if (f > c) {
-      --r;  // reads 0 = right-hand side: nothing left to determine
+    if (ColumnDeferrable(rows, j, reach)) {
+      for (std::int32_t k = j + 1; k <= reach; ++k) {
+        if (rows[k].firstNonZero <= j) EliminateInPanel(rows[j], rows[k], j, panelEnd);
+      }
     } else {
-      nodes[c].potential = -1.0f;
-      SubstituteUndetermined(rows, r, c, low, n);
-      --c;
+      // Whole rows at once, as the literal elimination does, once every
+      // held-back update is in place.
+      ClosePanel(rows, panelStart, j, panelEnd, reach, n);
+      for (std::int32_t k = j + 1; k <= reach; ++k) {
+        if (rows[k].firstNonZero <= j) EliminateRow(rows[j], rows[k], j, n);
+      }
+      panelStart = j + 1;
+      panelEnd = n - panelStart > PANEL_WIDTH ? panelStart + PANEL_WIDTH : n;
     }
   }
-  for (; c >= 0; --c) nodes[c].potential = -1.0f;
+  ClosePanel(rows, panelStart, n, panelEnd, reach, n);
 }

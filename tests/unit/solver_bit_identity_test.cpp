@@ -183,6 +183,44 @@ TEST(BitIdentity, GeneratedPicturesSolveExactlyAsTheLiteralSolver) {
   EXPECT_GT(solved, 280);
 }
 
+// Pictures wide enough that the band spans several panels of held-back
+// updates, with holes and floating pieces so that pivots, dropped rows and
+// free columns fall anywhere inside a panel.
+void WideBlock(Rng& rng) {
+  const int width = Uniform(rng, 40, 70), height = Uniform(rng, 20, 40);
+  ResetPicture(width, height);
+  FillRect(0, 0, width, height, '#');
+  for (int i = Uniform(rng, 0, 12); i > 0; --i) {
+    FillRect(Uniform(rng, 1, width - 4), Uniform(rng, 0, height - 3), Uniform(rng, 1, 6), Uniform(rng, 1, 4), '.');
+  }
+  // A ring of insulator around a floating island.
+  const int x = Uniform(rng, 2, width - 8), y = Uniform(rng, 1, height - 6);
+  FillRect(x, y, 5, 5, '.');
+  FillRect(x + 1, y + 1, 3, 3, '#');
+  FillRect(0, Uniform(rng, 0, height / 2), 1, Uniform(rng, 1, height / 2), 'R');
+  FillRect(width - 1, Uniform(rng, 0, height / 2), 1, Uniform(rng, 1, height / 2), 'B');
+}
+
+TEST(BitIdentity, WidePicturesSolveExactlyAsTheLiteralSolver) {
+  Rng rng(4711);
+  for (int round = 0; round < 4; ++round) {
+    WideBlock(rng);
+    ConductorGrid* grid = BuildConductorGrid();
+    ASSERT_NE(grid, nullptr);
+    const std::int32_t n = grid->nodeCount;
+    NodeRecord* table = BuildNodeTable(grid);
+    std::vector<NodeRecord> nodes(table, table + n);
+    MatrixRow* literal = AssembleSystem(table, n, nullptr);
+    MatrixRow* engine = AssembleSystem(table, n, nullptr);
+    EXPECT_TRUE(SolveBothWays(literal, engine, n, nodes)) << "round " << round << ", " << n << " nodes";
+    FreeRows(literal, n);
+    FreeRows(engine, n);
+    std::free(table);
+    std::free(grid);
+  }
+  ClearPicture();
+}
+
 TEST(BitIdentity, PicturesWithoutConductorGiveNoGrid) {
   Rng rng(7);
   for (int i = 0; i < 10; ++i) {
@@ -257,6 +295,35 @@ TEST(BitIdentity, BandedMatricesWithNonFiniteValuesInsideTheBand) {
     MatrixRow* engine = MakeRows(dense);
     std::vector<NodeRecord> nodes(n);
     EXPECT_TRUE(SolveBothWays(literal, engine, n, nodes)) << "system " << round;
+    FreeRows(literal, n);
+    FreeRows(engine, n);
+  }
+}
+
+TEST(BitIdentity, BandsWiderThanAPanelWithFactorsThatCannotWait) {
+  // Infinite, NaN and underflowing (zero) factors at columns in the middle
+  // of a panel whose earlier columns hold back updates to rows reaching
+  // well beyond it.
+  const double inf = std::numeric_limits<double>::infinity();
+  const double special[] = {inf, -inf, DefaultNan(), 1e-320, 1e300, 0.0};
+  Rng rng(31337);
+  for (int round = 0; round < 48; ++round) {
+    const int n = Uniform(rng, 40, 90), band = Uniform(rng, 17, 30);
+    std::vector<std::vector<double>> dense(n, std::vector<double>(n + 1, 0.0));
+    for (int i = 0; i < n; ++i) {
+      for (int k = std::max(0, i - band); k <= std::min(n - 1, i + band); ++k) {
+        if (Uniform(rng, 0, 3) > 0) dense[i][k] = Uniform(rng, -4, 4);
+      }
+      dense[i][n] = Uniform(rng, 0, 2);
+    }
+    for (int i = Uniform(rng, 1, 3); i > 0; --i) {
+      const int row = Uniform(rng, 0, n - 1);
+      dense[row][std::max(0, std::min(n - 1, row + Uniform(rng, -band, band)))] = special[round % 6];
+    }
+    MatrixRow* literal = MakeRows(dense);
+    MatrixRow* engine = MakeRows(dense);
+    std::vector<NodeRecord> nodes(n);
+    EXPECT_TRUE(SolveBothWays(literal, engine, n, nodes)) << "system " << round << " of " << n << " rows";
     FreeRows(literal, n);
     FreeRows(engine, n);
   }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "analysis/delayed_updates.h"
 #include "analysis/elimination.h"
 #include "analysis/shared_state.h"
 #include "tests/reference/literal_solver.h"
@@ -49,6 +50,41 @@ TEST(SubtractScaledRow, OverlappingRangesGoOneAtATimeInAscendingOrder) {
     for (int i = 0; i <= 9; ++i) expectedTarget[i] = expectedTarget[i] - 2.0 * expectedSource[i];
     SubtractScaledRow(2.0, source, target, 0, 9);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(DoubleBits(buffer[i]), DoubleBits(expected[i])) << "shift " << shift;
+  }
+}
+
+TEST(ApplyDelayedUpdates, EveryElementTakesItsUpdatesInOrderAsSeparateRowOperations) {
+  // Lengths around every vector width, several start offsets, one update up
+  // to a full panel; element n (the right-hand side) always, and nothing
+  // outside start..last and n touched.
+  const double awkward[] = {1.0 / 3.0, -7.25, 1e-310, 3.5e300, -0.1, 2.0, 1e16, -1e-16, 0.0, 5.0, 0.7};
+  const int n = 40;
+  for (int count : {1, 2, 5, DELAYED_UPDATES_MAX}) {
+    std::vector<std::vector<double>> sources(count, std::vector<double>(n + 1));
+    std::vector<const double*> sourcePointers;
+    std::vector<double> factors;
+    for (int u = 0; u < count; ++u) {
+      for (int i = 0; i <= n; ++i) sources[u][i] = awkward[(i * 7 + u * 3) % 11] * (u + 1);
+      sourcePointers.push_back(sources[u].data());
+      factors.push_back(awkward[(u * 5 + 1) % 11] + 0.25);
+    }
+    for (int start = 0; start < 3; ++start) {
+      for (int length = 0; length <= 19; ++length) {
+        std::vector<double> target(n + 1), expected(n + 1);
+        for (int i = 0; i <= n; ++i) target[i] = awkward[(i * 3) % 11] - i;
+        expected = target;
+        const int last = start + length - 1;
+        for (int u = 0; u < count; ++u) {
+          SubtractScaledRow(factors[u], sources[u].data(), expected.data(), start, last);
+          SubtractScaledRow(factors[u], sources[u].data(), expected.data(), n, n);
+        }
+        ApplyDelayedUpdates(target.data(), sourcePointers.data(), factors.data(), count, start, last, n);
+        for (int i = 0; i <= n; ++i) {
+          EXPECT_EQ(DoubleBits(target[i]), DoubleBits(expected[i]))
+              << count << " updates, start " << start << " length " << length << " element " << i;
+        }
+      }
+    }
   }
 }
 

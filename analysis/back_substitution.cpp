@@ -1,0 +1,105 @@
+// The back substitution, row by row: a column's value reaches a row only
+// when the cursor arrives at that row, all its columns at once and in the
+// literal (descending) order, instead of visiting every row above once per
+// column. A row's coefficients lie in a band, so only the values of the
+// last few hundred columns can still be due; they are kept in a ring.
+#include <cmath>
+#include <cstdint>
+
+#include "analysis/elimination.h"
+#include "analysis/shared_state.h"
+
+constexpr std::int32_t RECENT_COLUMNS = 1024;
+
+// The values of the columns from c + 1 to top, each in slot column % size.
+struct RecentColumns {
+  double x[RECENT_COLUMNS];            // the solved value, unrounded
+  bool undetermined[RECENT_COLUMNS];  // -1.0 substituted instead
+};
+
+static void SubstituteColumn(double* values, std::int32_t c, std::int32_t n, double x, bool undetermined) {
+  if (undetermined) {
+    values[n] = values[n] - values[c] * -1.0;
+  } else {
+    values[n] = values[n] - x * values[c];
+  }
+  values[c] = 0.0;
+}
+
+// Columns top down to c + 1 into `row`. A +0.0 coefficient is skipped:
+// with a finite value it would leave the right-hand side as it is.
+static void CatchUp(const MatrixRow& row, std::int32_t c, std::int32_t top, std::int32_t n,
+                    const RecentColumns& recent) {
+  const std::int32_t from = row.lastNonZero < top ? row.lastNonZero : top;
+  const std::int32_t to = row.firstNonZero > c + 1 ? row.firstNonZero : c + 1;
+  double* values = row.values;
+  for (std::int32_t k = from; k >= to; --k) {
+    if (values[k] == 0.0) continue;
+    const std::int32_t slot = k % RECENT_COLUMNS;
+    SubstituteColumn(values, k, n, recent.x[slot], recent.undetermined[slot]);
+  }
+}
+
+// Every row above position r takes the columns due so far.
+static void CatchUpAbove(MatrixRow* rows, std::int32_t r, std::int32_t c, std::int32_t low,
+                         std::int32_t top, std::int32_t n, const RecentColumns& recent) {
+  for (std::int32_t k = r - 1; k >= low; --k) CatchUp(rows[k], c, top, n, recent);
+}
+
+void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes) {
+  std::int32_t above = -1;
+  for (std::int32_t p = 0; p < n; ++p) {
+    if (rows[p].lastNonZero > above) above = rows[p].lastNonZero;
+    rows[p].lastNonZeroAbove = above;
+  }
+  RecentColumns recent;
+  // Positions below `low` hold +0.0 in column c and every column after it;
+  // the substitution leaves them as they are.
+  std::int32_t low = n;
+  std::int32_t r = n - 1;
+  std::int32_t c = n - 1;
+  std::int32_t top = n - 1;      // the rows above r have taken every column above top
+  std::int32_t current = n;      // the position whose row is up to date
+  while (r >= 0 && c >= 0) {
+    if (g_solverAbandoned.load(std::memory_order_relaxed)) return;
+    StoreProgress(static_cast<float>(n - r) / static_cast<float>(n));
+    while (low > 0 && rows[low - 1].lastNonZeroAbove >= c) --low;
+    if (current != r) {
+      CatchUp(rows[r], c, top, n, recent);
+      current = r;
+    }
+    const std::int32_t f = rows[r].firstNonZero;
+    if (f == c) {
+      const double x = rows[r].values[n] / rows[r].values[c];
+      nodes[c].potential = static_cast<float>(x);
+      if (top - c >= RECENT_COLUMNS || !std::isfinite(x)) {
+        CatchUpAbove(rows, r, c, low, top, n, recent);
+        top = c;
+      }
+      if (std::isfinite(x)) {
+        recent.x[c % RECENT_COLUMNS] = x;
+        recent.undetermined[c % RECENT_COLUMNS] = false;
+      } else {
+        // x * 0 is not 0: every row above takes it now, zeros included.
+        for (std::int32_t k = r - 1; k >= 0; --k) SubstituteColumn(rows[k].values, c, n, x, false);
+        top = c - 1;
+      }
+      --r;
+      --c;
+    } else if (f > c) {
+      --r;  // reads 0 = right-hand side: nothing left to determine
+    } else {
+      nodes[c].potential = -1.0f;
+      SubstituteColumn(rows[r].values, c, n, 0.0, true);
+      if (top - c >= RECENT_COLUMNS) {
+        CatchUpAbove(rows, r, c, low, top, n, recent);
+        top = c;
+      }
+      recent.undetermined[c % RECENT_COLUMNS] = true;
+      --c;
+    }
+  }
+  // The columns run out only through a solved column 0, which only
+  // position 0 can hold: no row is left that still has something due.
+  for (; c >= 0; --c) nodes[c].potential = -1.0f;
+}

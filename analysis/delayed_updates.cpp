@@ -1,0 +1,90 @@
+#include "analysis/delayed_updates.h"
+
+#include <immintrin.h>
+
+static double UpdatedElement(double value, const double* const* sources, const double* factors,
+                             std::int32_t count, std::int64_t i) {
+  for (std::int32_t u = 0; u < count; ++u) value = value - factors[u] * sources[u][i];
+  return value;
+}
+
+// Eight elements at a time where the processor supports it: each lane
+// rounds the product, then the difference, as the scalar loop does.
+__attribute__((target("avx512f"))) static std::int64_t UpdateOctets(
+    double* target, const double* const* sources, const double* factors, std::int32_t count,
+    std::int64_t i, std::int64_t last) {
+  __m512d scale[DELAYED_UPDATES_MAX];
+  for (std::int32_t u = 0; u < count; ++u) scale[u] = _mm512_set1_pd(factors[u]);
+  for (; i + 7 <= last; i += 8) {
+    __m512d value = _mm512_loadu_pd(target + i);
+    for (std::int32_t u = 0; u < count; ++u) {
+      value = _mm512_sub_pd(value, _mm512_mul_pd(scale[u], _mm512_loadu_pd(sources[u] + i)));
+    }
+    _mm512_storeu_pd(target + i, value);
+  }
+  return i;
+}
+
+__attribute__((target("avx"))) static std::int64_t UpdateQuads(
+    double* target, const double* const* sources, const double* factors, std::int32_t count,
+    std::int64_t i, std::int64_t last) {
+  __m256d scale[DELAYED_UPDATES_MAX];
+  for (std::int32_t u = 0; u < count; ++u) scale[u] = _mm256_set1_pd(factors[u]);
+  for (; i + 15 <= last; i += 16) {
+    __m256d a = _mm256_loadu_pd(target + i), b = _mm256_loadu_pd(target + i + 4);
+    __m256d c = _mm256_loadu_pd(target + i + 8), d = _mm256_loadu_pd(target + i + 12);
+    for (std::int32_t u = 0; u < count; ++u) {
+      const double* source = sources[u] + i;
+      a = _mm256_sub_pd(a, _mm256_mul_pd(scale[u], _mm256_loadu_pd(source)));
+      b = _mm256_sub_pd(b, _mm256_mul_pd(scale[u], _mm256_loadu_pd(source + 4)));
+      c = _mm256_sub_pd(c, _mm256_mul_pd(scale[u], _mm256_loadu_pd(source + 8)));
+      d = _mm256_sub_pd(d, _mm256_mul_pd(scale[u], _mm256_loadu_pd(source + 12)));
+    }
+    _mm256_storeu_pd(target + i, a);
+    _mm256_storeu_pd(target + i + 4, b);
+    _mm256_storeu_pd(target + i + 8, c);
+    _mm256_storeu_pd(target + i + 12, d);
+  }
+  for (; i + 3 <= last; i += 4) {
+    __m256d value = _mm256_loadu_pd(target + i);
+    for (std::int32_t u = 0; u < count; ++u) {
+      value = _mm256_sub_pd(value, _mm256_mul_pd(scale[u], _mm256_loadu_pd(sources[u] + i)));
+    }
+    _mm256_storeu_pd(target + i, value);
+  }
+  return i;
+}
+
+static std::int64_t UpdatePairs(double* target, const double* const* sources, const double* factors,
+                                std::int32_t count, std::int64_t i, std::int64_t last) {
+  __m128d scale[DELAYED_UPDATES_MAX];
+  for (std::int32_t u = 0; u < count; ++u) scale[u] = _mm_set1_pd(factors[u]);
+  for (; i + 1 <= last; i += 2) {
+    __m128d value = _mm_loadu_pd(target + i);
+    for (std::int32_t u = 0; u < count; ++u) {
+      value = _mm_sub_pd(value, _mm_mul_pd(scale[u], _mm_loadu_pd(sources[u] + i)));
+    }
+    _mm_storeu_pd(target + i, value);
+  }
+  return i;
+}
+
+enum VectorWidth { VECTOR_PAIRS, VECTOR_QUADS, VECTOR_OCTETS };
+
+static VectorWidth UsableWidth() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return VECTOR_OCTETS;
+  if (__builtin_cpu_supports("avx")) return VECTOR_QUADS;
+  return VECTOR_PAIRS;
+}
+
+void ApplyDelayedUpdates(double* target, const double* const* sources, const double* factors,
+                         std::int32_t count, std::int32_t start, std::int32_t last, std::int32_t n) {
+  static const VectorWidth width = UsableWidth();
+  std::int64_t i = start;
+  if (width == VECTOR_OCTETS) i = UpdateOctets(target, sources, factors, count, i, last);
+  if (width >= VECTOR_QUADS) i = UpdateQuads(target, sources, factors, count, i, last);
+  i = UpdatePairs(target, sources, factors, count, i, last);
+  for (; i <= last; ++i) target[i] = UpdatedElement(target[i], sources, factors, count, i);
+  target[n] = UpdatedElement(target[n], sources, factors, count, n);
+}
