@@ -41,6 +41,10 @@ MatrixRow* AssembleSystem(NodeRecord* nodes, std::int32_t nodeCount, HWND window
       TakeOutOfMemoryExit(rows, i, nodes, nodeCount, window);
       return nullptr;
     }
+    // Written, not only read, so that the right-hand side's page is
+    // mapped once rather than first as a shared zero page and then again
+    // on the first update.
+    values[n] = 0.0;
     std::int32_t first = n + 1;
     std::int32_t last = -1;
     std::int32_t count = 0;
