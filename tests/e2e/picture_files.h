@@ -21,6 +21,7 @@ bool WriteGif(const Raster& raster, const std::string& path,
               std::optional<std::uint32_t> transparent = std::nullopt);
 // 8-bit paletted BMP, rows bottom-up; at most 256 colours.
 bool WritePalettedBmp(const Raster& raster, const std::string& path);
-// Headers alone that claim a picture of width x height: no pixel data.
+// Files whose headers claim a picture of width x height, with far too
+// little pixel data behind them.
 bool WritePngHeaderOnly(std::uint32_t width, std::uint32_t height, const std::string& path);
 bool WriteBmpHeaderOnly(std::uint32_t width, std::uint32_t height, const std::string& path);

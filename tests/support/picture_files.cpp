@@ -64,8 +64,8 @@ void PutPngChunk(PictureBytes& out, const char* type, const PictureBytes& data) 
   Put32Be(out, Crc32(out.data() + typeAt, out.size() - typeAt));
 }
 
-// One byte per pixel, filter type 0 on every row.
-PictureBytes EncodePng(std::int32_t width, std::int32_t height, unsigned char colourType,
+// 8-bit samples, `channels` per pixel, filter type 0 on every row.
+PictureBytes EncodePng(std::int32_t width, std::int32_t height, unsigned char colourType, int channels,
                        const std::vector<std::uint32_t>& palette, const std::vector<std::uint8_t>& samples) {
   PictureBytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   PictureBytes header;
@@ -78,11 +78,11 @@ PictureBytes EncodePng(std::int32_t width, std::int32_t height, unsigned char co
     for (std::uint32_t c : palette) entries.insert(entries.end(), {Red(c), Green(c), Blue(c)});
     PutPngChunk(out, "PLTE", entries);
   }
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
   PictureBytes rows;
   for (std::int32_t y = 0; y < height; ++y) {
     rows.push_back(0);
-    rows.insert(rows.end(), samples.begin() + static_cast<std::size_t>(y) * width,
-                samples.begin() + static_cast<std::size_t>(y + 1) * width);
+    rows.insert(rows.end(), samples.begin() + y * rowBytes, samples.begin() + (y + 1) * rowBytes);
   }
   PutPngChunk(out, "IDAT", StoredZlib(rows));
   PutPngChunk(out, "IEND", {});
@@ -132,11 +132,18 @@ PictureBytes GifLzw(const std::vector<std::uint8_t>& indices) {
 }  // namespace
 
 PictureBytes PalettedPng(const PalettedPicture& picture) {
-  return EncodePng(picture.width, picture.height, 3, picture.palette, picture.indices);
+  return EncodePng(picture.width, picture.height, 3, 1, picture.palette, picture.indices);
 }
 
 PictureBytes GreyPng(std::int32_t width, std::int32_t height, const std::vector<std::uint8_t>& levels) {
-  return EncodePng(width, height, 0, {}, levels);
+  return EncodePng(width, height, 0, 1, {}, levels);
+}
+
+PictureBytes TruecolourPng(std::int32_t width, std::int32_t height, const std::vector<std::uint32_t>& pixels) {
+  std::vector<std::uint8_t> samples;
+  samples.reserve(pixels.size() * 3);
+  for (std::uint32_t c : pixels) samples.insert(samples.end(), {Red(c), Green(c), Blue(c)});
+  return EncodePng(width, height, 2, 3, {}, samples);
 }
 
 PictureBytes PalettedBmp(const PalettedPicture& picture) {

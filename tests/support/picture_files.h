@@ -1,4 +1,4 @@
-// The bytes of small PNG, GIF and BMP pictures, for decoder tests. The
+// The bytes of small PNG, GIF and BMP pictures, for tests of every kind. The
 // encoders are the plainest valid ones (stored deflate blocks, LZW without
 // compression), so every byte follows from the picture.
 #pragma once
@@ -17,6 +17,8 @@ struct PalettedPicture {
 
 // 8-bit paletted PNG (colour type 3).
 PictureBytes PalettedPng(const PalettedPicture& picture);
+// 24-bit truecolour PNG (colour type 2); pixels 0x00BBGGRR, top row first.
+PictureBytes TruecolourPng(std::int32_t width, std::int32_t height, const std::vector<std::uint32_t>& pixels);
 // 8-bit grey PNG (colour type 0); one level per pixel, top row first.
 PictureBytes GreyPng(std::int32_t width, std::int32_t height, const std::vector<std::uint8_t>& levels);
 // 8-bit paletted BMP, rows bottom-up and padded to 4 bytes.
