@@ -1,6 +1,7 @@
 // Writes the pictures the CLI tests read into the directory given:
 // conductors drawn as ASCII art ('.' black, '#' white, 'R' red terminal,
-// 'B' blue terminal) in PNG, BMP and GIF, plus files that are no pictures.
+// 'B' blue terminal, 'T' light grey) in PNG, BMP and GIF, plus files that
+// are no pictures or claim sizes they do not hold.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -17,13 +18,14 @@ std::uint8_t PaletteIndex(char art) {
     case '#': return 1;
     case 'R': return 2;
     case 'B': return 3;
+    case 'T': return 4;
     default: return 0;
   }
 }
 
 PalettedPicture FromArt(const Art& art) {
   PalettedPicture picture{static_cast<std::int32_t>(art[0].size()), static_cast<std::int32_t>(art.size()),
-                          {0x000000, 0xFFFFFF, 0x0000FF, 0xFF0000}, {}};
+                          {0x000000, 0xFFFFFF, 0x0000FF, 0xFF0000, 0xC8C8C8}, {}};
   for (const std::string& row : art) {
     for (const char c : row) picture.indices.push_back(PaletteIndex(c));
   }
@@ -59,6 +61,13 @@ int main(int argc, char** argv) {
   separate.insert(separate.end(), {"............", "...###......", "...###......"});
   const Art dark = {"R..B", "...."};
   const std::string text = "this is not a picture\n";
+  // A grey column across the strip, marked transparent in the GIF: it
+  // conducts only if a transparent pixel counts with its stored colour.
+  Art transparent = strip;
+  for (std::string& row : transparent) row[6] = 'T';
+  const PictureBytes stripPng = PalettedPng(FromArt(strip));
+  PictureBytes hugePng = PalettedPng(FromArt(dark));
+  ClaimPngSize(hugePng, 46341, 46341);
   const bool ok = WritePng(dir + "strip.png", strip) &&
                   WritePictureFile(dir + "strip.bmp", PalettedBmp(FromArt(strip))) &&
                   WritePictureFile(dir + "strip.gif", PalettedGif(FromArt(strip), -1)) &&
@@ -67,7 +76,11 @@ int main(int argc, char** argv) {
                   WritePng(dir + "slow.png", Strip(500, 120)) &&
                   WriteHugeBmp(dir + "huge.bmp", 50000, 50000) &&
                   WritePictureFile(dir + "text.png", {text.begin(), text.end()}) &&
-                  WritePictureFile(dir + "empty.png", {});
+                  WritePictureFile(dir + "empty.png", {}) &&
+                  WritePictureFile(dir + "truncated.png", PictureBytes(stripPng.begin(), stripPng.begin() + 60)) &&
+                  WritePictureFile(dir + "transparent.gif", PalettedGif(FromArt(transparent), 4)) &&
+                  WritePictureFile(dir + "grey.png", GreyPng(3, 2, {200, 200, 200, 90, 90, 90})) &&
+                  WritePng(dir + "one.png", {"#"}) && WritePictureFile(dir + "huge.png", hugePng);
   if (!ok) {
     std::perror(argv[1]);
     return 1;
