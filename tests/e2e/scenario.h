@@ -54,6 +54,9 @@ std::string AnswerMessageBox(Checks& checks, HWND box, const char* what);
 // the current-density map the portable code computes for it.
 void ExpectAnalysed(Checks& checks, const AppProcess& app, const std::string& path,
                     const std::string& resistance, int width, int height);
+// The picture is shown unanalysed: the window fitted to it, the picture
+// itself in both halves, and mouse moves leave "Create Matrix" standing.
+void ExpectUnanalysed(Checks& checks, const AppProcess& app, const Raster& picture, const char* what);
 // Nothing changed since the sample was analysed: window size, status line
 // and the sample's map, and no analysis started (its first tick would write
 // a progress text within 50 ms).

@@ -183,6 +183,21 @@ void ExpectAnalysed(Checks& checks, const AppProcess& app, const std::string& pa
   ExpectShown(checks, app, 0, ReferenceLeftImage(), "left half against the current-density map");
 }
 
+void ExpectUnanalysed(Checks& checks, const AppProcess& app, const Raster& picture, const char* what) {
+  const SIZE client = ClientSize(app.main);
+  Expect(checks, client.cx == 2 * picture.width && client.cy == picture.height + 28,
+         "%s: client area %ld x %ld, expected %d x %d", what, client.cx, client.cy, 2 * picture.width,
+         picture.height + 28);
+  ExpectShown(checks, app, 0, picture, "left half against the picture");
+  ExpectShown(checks, app, picture.width, picture, "right half against the picture");
+  PostMessageA(app.main, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+  SyncWithApp(app);
+  Sleep(150);
+  Expect(checks, WindowText(app.status) == "Create Matrix",
+         "%s, after a mouse move: status \"%s\", expected \"Create Matrix\"", what,
+         WindowText(app.status).c_str());
+}
+
 void ExpectUnchanged(Checks& checks, const AppProcess& app, const std::string& statusBefore,
                      const char* what) {
   const SIZE client = ClientSize(app.main);

@@ -34,20 +34,8 @@ void LoadNoConductor(const Context& context, AppProcess& app, Checks& checks) {
               last.c_str())) {
     return;
   }
-  const Raster& picture = context.fixtures.noConductorRaster;
-  const SIZE client = ClientSize(app.main);
-  Expect(checks, client.cx == 2 * picture.width && client.cy == picture.height + 28,
-         "picture without conductor: client area %ld x %ld, expected %d x %d", client.cx, client.cy,
-         2 * picture.width, picture.height + 28);
-  ExpectShown(checks, app, 0, picture, "left half against the picture");
-  ExpectShown(checks, app, picture.width, picture, "right half against the picture");
   // No node table: mouse moves change nothing, not even to a resistance.
-  PostMessageA(app.main, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
-  SyncWithApp(app);
-  Sleep(150);
-  Expect(checks, WindowText(app.status) == "Create Matrix",
-         "picture without conductor, mouse over insulator: status \"%s\", expected \"Create Matrix\"",
-         WindowText(app.status).c_str());
+  ExpectUnanalysed(checks, app, context.fixtures.noConductorRaster, "picture without conductor");
 }
 
 void LoadCancelled(const Context&, AppProcess& app, Checks& checks) {

@@ -28,18 +28,7 @@ void OutOfMemory(const Context& context, AppProcess& app, Checks& checks) {
   if (IsWindow(box)) return;
 
   // The views keep the picture, unanalysed; mouse moves change nothing.
-  const SIZE client = ClientSize(app.main);
-  Expect(checks, client.cx == 2 * big.width && client.cy == big.height + 28,
-         "client area %ld x %ld after the error box, expected %d x %d", client.cx, client.cy,
-         2 * big.width, big.height + 28);
-  ExpectShown(checks, app, 0, big, "left half after the error box against the picture");
-  ExpectShown(checks, app, big.width, big, "right half after the error box against the picture");
-  PostMessageA(app.main, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
-  SyncWithApp(app);
-  Sleep(150);
-  Expect(checks, WindowText(app.status) == "Create Matrix",
-         "status \"%s\" after a mouse move, expected \"Create Matrix\"",
-         WindowText(app.status).c_str());
+  ExpectUnanalysed(checks, app, big, "after the error box");
 
   // The memory of the failed matrix is free again: a small picture works.
   if (!LoadThroughDialog(checks, app, context.fixtures.stripPng, false)) return;
