@@ -16,6 +16,7 @@
 #include "res/sample_bitmap.h"
 #include "tests/support/test_window.h"
 #include "tests/unit/analysis_helpers.h"
+#include "tests/unit/image_helpers.h"
 
 namespace {
 
@@ -32,27 +33,7 @@ class SamplePicture : public ::testing::Test {
   void TearDown() override { DestroySurface(g_leftImage); }
 };
 
-TEST_F(SamplePicture, DecodesToFourColours) {
-  ASSERT_EQ(g_leftImage.width, 200);
-  ASSERT_EQ(g_leftImage.height, 200);
-  int black = 0, white = 0, red = 0, blue = 0, other = 0;
-  for (std::int32_t y = 0; y < 200; ++y) {
-    for (std::int32_t x = 0; x < 200; ++x) {
-      switch (ReadPixel(g_leftImage, x, y)) {  // 0x00BBGGRR
-        case 0x000000: ++black; break;
-        case 0xFFFFFF: ++white; break;
-        case 0x0004FF: ++red; break;
-        case 0xFF1900: ++blue; break;
-        default: ++other;
-      }
-    }
-  }
-  EXPECT_EQ(black, 35285);
-  EXPECT_EQ(white, kNodes);
-  EXPECT_EQ(red, 72);
-  EXPECT_EQ(blue, 65);
-  EXPECT_EQ(other, 0);
-}
+TEST_F(SamplePicture, DecodesToFourColours) { ExpectSampleColours(g_leftImage); }
 
 TEST_F(SamplePicture, GridAndNodeTable) {
   ConductorGrid* grid = BuildConductorGrid();

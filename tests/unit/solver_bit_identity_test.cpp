@@ -137,22 +137,23 @@ void Lines(Rng& rng) {
   }
 }
 
+// Every pixel drawn at random from `palette`.
+void RandomPixels(Rng& rng, int width, int height, const std::string& palette) {
+  ResetPicture(width, height);
+  const int last = static_cast<int>(palette.size()) - 1;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) PaintPixel(x, y, palette[Uniform(rng, 0, last)]);
+  }
+}
+
 void Noise(Rng& rng) {
   const int width = Uniform(rng, 2, 30), height = Uniform(rng, 2, 20);
-  const char palette[] = "..###RB";
-  ResetPicture(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) PaintPixel(x, y, palette[Uniform(rng, 0, 6)]);
-  }
+  RandomPixels(rng, width, height, "..###RB");
 }
 
 void Tiny(Rng& rng) {
   const int width = Uniform(rng, 1, 3), height = Uniform(rng, 1, 3);
-  const char palette[] = ".#RB";
-  ResetPicture(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) PaintPixel(x, y, palette[Uniform(rng, 0, 3)]);
-  }
+  RandomPixels(rng, width, height, ".#RB");
 }
 
 TEST(BitIdentity, GeneratedPicturesSolveExactlyAsTheLiteralSolver) {
