@@ -3,18 +3,16 @@
 #include "analysis/conductor_grid.h"
 #include "analysis/solver_heap.h"
 
-float EvaluateSolution(MatrixRow* rows, NodeRecord* nodes, std::int32_t nodeCount) {
-  // Row k and node k are unrelated after the exchanges; one pass serves both.
-  const std::size_t rowLength = static_cast<std::size_t>(nodeCount) + 1;
-  for (std::int32_t k = 0; k < nodeCount; ++k) {
-    g_solverHeap.releaseRow(rows[k].values, rowLength);
-    const double potential = nodes[k].potential;
-    if (potential < 0.95 || potential > 2.05) nodes[k].potential = -1.0f;
-  }
-  g_solverHeap.release(rows);
+namespace {
 
-  // The current leaving the red terminal (potential 2.0) through each unit
-  // resistance to a square next to it.
+void ApplyValidityWindow(NodeRecord& node) {
+  const double potential = node.potential;
+  if (potential < 0.95 || potential > 2.05) node.potential = -1.0f;
+}
+
+// The current leaving the red terminal (potential 2.0) through each unit
+// resistance to a square next to it.
+float RedTerminalCurrent(const NodeRecord* nodes, std::int32_t nodeCount) {
   double sum = 0.0;
   for (std::int32_t k = 0; k < nodeCount; ++k) {
     const float p = nodes[k].potential;
@@ -25,4 +23,22 @@ float EvaluateSolution(MatrixRow* rows, NodeRecord* nodes, std::int32_t nodeCoun
     }
   }
   return static_cast<float>(sum);
+}
+
+}  // namespace
+
+float EvaluateSolution(MatrixRow* rows, NodeRecord* nodes, std::int32_t nodeCount) {
+  // Row k and node k are unrelated after the exchanges; one pass serves both.
+  const std::size_t rowLength = static_cast<std::size_t>(nodeCount) + 1;
+  for (std::int32_t k = 0; k < nodeCount; ++k) {
+    g_solverHeap.releaseRow(rows[k].values, rowLength);
+    ApplyValidityWindow(nodes[k]);
+  }
+  g_solverHeap.release(rows);
+  return RedTerminalCurrent(nodes, nodeCount);
+}
+
+float EvaluatePotentials(NodeRecord* nodes, std::int32_t nodeCount) {
+  for (std::int32_t k = 0; k < nodeCount; ++k) ApplyValidityWindow(nodes[k]);
+  return RedTerminalCurrent(nodes, nodeCount);
 }

@@ -1,12 +1,54 @@
 #include "analysis/solver_thread.h"
 
 #include "analysis/elimination.h"
+#include "analysis/engine_choice.h"
 #include "analysis/evaluation.h"
 #include "analysis/node_table.h"
 #include "analysis/shared_state.h"
+#include "analysis/sparse_engine.h"
 #include "analysis/system_assembly.h"
 
 static bool Abandoned() { return g_solverAbandoned.load(std::memory_order_relaxed); }
+
+// The node table solved by the exact engine; false when it is gone (out of
+// memory, taken care of, or abandoned).
+static bool SolveExact(NodeRecord* nodes, std::int32_t n, HWND owner) {
+  MatrixRow* rows = AssembleSystem(nodes, n, owner);
+  if (rows == nullptr) return false;
+  g_solverPhase.store(1, std::memory_order_relaxed);
+  ForwardEliminate(rows, n);
+  if (!Abandoned()) {
+    g_solverPhase.store(2, std::memory_order_relaxed);
+    BackSubstitute(rows, n, nodes);
+  }
+  if (Abandoned()) {
+    ReleaseSolverData(rows, n, nodes, n);
+    return false;
+  }
+  g_conductance = EvaluateSolution(rows, nodes, n);
+  return true;
+}
+
+static bool SolveWithSparseEngine(const ConductorGrid* grid, NodeRecord* nodes, std::int32_t n, HWND owner) {
+  switch (SolveSparse(grid, nodes, n, g_solverThreads)) {
+    case SPARSE_SOLVED:
+      g_conductance = EvaluatePotentials(nodes, n);
+      return true;
+    case SPARSE_NO_MEMORY:
+      TakeOutOfMemoryExit(nullptr, 0, nodes, n, owner);
+      return false;
+    case SPARSE_NOT_POSITIVE:
+      // Only a piece without terminal makes the system singular, and those
+      // never enter it; should one slip through, nothing is shown as valid.
+      for (std::int32_t k = 0; k < n; ++k) nodes[k].potential = -1.0f;
+      g_conductance = EvaluatePotentials(nodes, n);
+      return true;
+    case SPARSE_ABANDONED:
+      break;
+  }
+  ReleaseSolverData(nullptr, 0, nodes, n);
+  return false;
+}
 
 static void Solve(HWND owner) {
   const ConductorGrid* grid = g_grid;
@@ -19,20 +61,9 @@ static void Solve(HWND owner) {
     TakeOutOfMemoryExit(nullptr, 0, nullptr, n, owner);
     return;
   }
-  MatrixRow* rows = AssembleSystem(nodes, n, owner);
-  if (rows == nullptr) return;
-
-  g_solverPhase.store(1, std::memory_order_relaxed);
-  ForwardEliminate(rows, n);
-  if (!Abandoned()) {
-    g_solverPhase.store(2, std::memory_order_relaxed);
-    BackSubstitute(rows, n, nodes);
-  }
-  if (Abandoned()) {
-    ReleaseSolverData(rows, n, nodes, n);
-    return;
-  }
-  g_conductance = EvaluateSolution(rows, nodes, n);
+  const bool solved = EngineFor(n) == ENGINE_SPARSE ? SolveWithSparseEngine(grid, nodes, n, owner)
+                                                    : SolveExact(nodes, n, owner);
+  if (!solved) return;
   if (Abandoned()) {
     ReleaseSolverData(nullptr, 0, nodes, n);
     return;

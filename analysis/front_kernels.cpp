@@ -1,0 +1,212 @@
+// The panel is packed once per update, by blocks of PACK_ROWS rows: block b
+// holds, pivot after pivot, the PACK_ROWS values of its rows, so that one
+// block serves as the rows of a tile and, value by value, as its columns.
+//
+//             columns j0 .. j0 + T - 1 of the trailing matrix
+//   rows      +---------+
+//   block b   | T tiles |  <- registers: PACK_ROWS x T entries of the front
+//             +---------+
+//   for each pivot k: c[r][t] = c[r][t] - a[b][k][r] * a[col t][k]
+//
+// Entries above the diagonal inside a tile, and the spare rows below the
+// last, are computed too; they hold nothing that is ever read.
+#include "analysis/front_kernels.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+
+namespace {
+
+using Tile = void (*)(double* c, std::int64_t ld, const double* a, const double* const* b,
+                      std::int32_t depth, std::int32_t columns);
+
+// The right edge of the trailing matrix takes narrower tiles, one column at
+// a time, with the same operations per entry.
+
+// ---- SSE2: two lanes, tiles of 8 x 2 --------------------------------------
+
+void Tile2(double* c, std::int64_t ld, const double* a, const double* const* b, std::int32_t depth,
+           std::int32_t columns) {
+  if (columns != 2) {
+    for (std::int32_t t = 0; t < columns; ++t) {
+      double* column = c + t * ld;
+      __m128d acc[4];
+      for (int p = 0; p < 4; ++p) acc[p] = _mm_loadu_pd(column + 2 * p);
+      for (std::int32_t k = 0; k < depth; ++k) {
+        const __m128d scale = _mm_set1_pd(b[t][k * PACK_ROWS]);
+        for (int p = 0; p < 4; ++p) {
+          acc[p] = _mm_sub_pd(acc[p], _mm_mul_pd(_mm_loadu_pd(a + k * PACK_ROWS + 2 * p), scale));
+        }
+      }
+      for (int p = 0; p < 4; ++p) _mm_storeu_pd(column + 2 * p, acc[p]);
+    }
+    return;
+  }
+  __m128d c0[4], c1[4];
+  for (int p = 0; p < 4; ++p) {
+    c0[p] = _mm_loadu_pd(c + 2 * p);
+    c1[p] = _mm_loadu_pd(c + ld + 2 * p);
+  }
+  for (std::int32_t k = 0; k < depth; ++k) {
+    const double* ak = a + k * PACK_ROWS;
+    const __m128d s0 = _mm_set1_pd(b[0][k * PACK_ROWS]);
+    const __m128d s1 = _mm_set1_pd(b[1][k * PACK_ROWS]);
+    for (int p = 0; p < 4; ++p) {
+      const __m128d v = _mm_loadu_pd(ak + 2 * p);
+      c0[p] = _mm_sub_pd(c0[p], _mm_mul_pd(v, s0));
+      c1[p] = _mm_sub_pd(c1[p], _mm_mul_pd(v, s1));
+    }
+  }
+  for (int p = 0; p < 4; ++p) {
+    _mm_storeu_pd(c + 2 * p, c0[p]);
+    _mm_storeu_pd(c + ld + 2 * p, c1[p]);
+  }
+}
+
+// ---- AVX2: four lanes, tiles of 8 x 4 -------------------------------------
+
+__attribute__((target("avx2"))) void Tile4(double* c, std::int64_t ld, const double* a,
+                                           const double* const* b, std::int32_t depth,
+                                           std::int32_t columns) {
+  if (columns != 4) {
+    for (std::int32_t t = 0; t < columns; ++t) {
+      double* column = c + t * ld;
+      __m256d lo = _mm256_loadu_pd(column), hi = _mm256_loadu_pd(column + 4);
+      for (std::int32_t k = 0; k < depth; ++k) {
+        const __m256d scale = _mm256_set1_pd(b[t][k * PACK_ROWS]);
+        lo = _mm256_sub_pd(lo, _mm256_mul_pd(_mm256_loadu_pd(a + k * PACK_ROWS), scale));
+        hi = _mm256_sub_pd(hi, _mm256_mul_pd(_mm256_loadu_pd(a + k * PACK_ROWS + 4), scale));
+      }
+      _mm256_storeu_pd(column, lo);
+      _mm256_storeu_pd(column + 4, hi);
+    }
+    return;
+  }
+  __m256d lo[4], hi[4];
+  for (int t = 0; t < 4; ++t) {
+    lo[t] = _mm256_loadu_pd(c + t * ld);
+    hi[t] = _mm256_loadu_pd(c + t * ld + 4);
+  }
+  const double* b0 = b[0];
+  const double* b1 = b[1];
+  const double* b2 = b[2];
+  const double* b3 = b[3];
+  for (std::int32_t k = 0; k < depth; ++k) {
+    const std::int32_t at = k * PACK_ROWS;
+    const __m256d vlo = _mm256_loadu_pd(a + at);
+    const __m256d vhi = _mm256_loadu_pd(a + at + 4);
+    const __m256d s0 = _mm256_set1_pd(b0[at]);
+    const __m256d s1 = _mm256_set1_pd(b1[at]);
+    const __m256d s2 = _mm256_set1_pd(b2[at]);
+    const __m256d s3 = _mm256_set1_pd(b3[at]);
+    lo[0] = _mm256_sub_pd(lo[0], _mm256_mul_pd(vlo, s0));
+    hi[0] = _mm256_sub_pd(hi[0], _mm256_mul_pd(vhi, s0));
+    lo[1] = _mm256_sub_pd(lo[1], _mm256_mul_pd(vlo, s1));
+    hi[1] = _mm256_sub_pd(hi[1], _mm256_mul_pd(vhi, s1));
+    lo[2] = _mm256_sub_pd(lo[2], _mm256_mul_pd(vlo, s2));
+    hi[2] = _mm256_sub_pd(hi[2], _mm256_mul_pd(vhi, s2));
+    lo[3] = _mm256_sub_pd(lo[3], _mm256_mul_pd(vlo, s3));
+    hi[3] = _mm256_sub_pd(hi[3], _mm256_mul_pd(vhi, s3));
+  }
+  for (int t = 0; t < 4; ++t) {
+    _mm256_storeu_pd(c + t * ld, lo[t]);
+    _mm256_storeu_pd(c + t * ld + 4, hi[t]);
+  }
+}
+
+// ---- AVX-512: eight lanes, tiles of 8 x 8 ---------------------------------
+
+__attribute__((target("avx512f"))) void Tile8(double* c, std::int64_t ld, const double* a,
+                                              const double* const* b, std::int32_t depth,
+                                              std::int32_t columns) {
+  if (columns != 8) {
+    for (std::int32_t t = 0; t < columns; ++t) {
+      __m512d acc = _mm512_loadu_pd(c + t * ld);
+      for (std::int32_t k = 0; k < depth; ++k) {
+        acc = _mm512_sub_pd(acc, _mm512_mul_pd(_mm512_loadu_pd(a + k * PACK_ROWS),
+                                               _mm512_set1_pd(b[t][k * PACK_ROWS])));
+      }
+      _mm512_storeu_pd(c + t * ld, acc);
+    }
+    return;
+  }
+  __m512d acc[8];
+  for (int t = 0; t < 8; ++t) acc[t] = _mm512_loadu_pd(c + t * ld);
+  for (std::int32_t k = 0; k < depth; ++k) {
+    const std::int32_t at = k * PACK_ROWS;
+    const __m512d v = _mm512_loadu_pd(a + at);
+    for (int t = 0; t < 8; ++t) acc[t] = _mm512_sub_pd(acc[t], _mm512_mul_pd(v, _mm512_set1_pd(b[t][at])));
+  }
+  for (int t = 0; t < 8; ++t) _mm512_storeu_pd(c + t * ld, acc[t]);
+}
+
+// ---- choice of width --------------------------------------------------------
+KernelWidth WidestSupported() {
+  if (KernelWidthSupported(KERNEL_8)) return KERNEL_8;
+  if (KernelWidthSupported(KERNEL_4)) return KERNEL_4;
+  return KERNEL_2;
+}
+
+KernelWidth g_width = WidestSupported();
+
+Tile TileFor(KernelWidth width) {
+  switch (width) {
+    case KERNEL_8:
+      return Tile8;
+    case KERNEL_4:
+      return Tile4;
+    default:
+      return Tile2;
+  }
+}
+
+}  // namespace
+
+bool KernelWidthSupported(KernelWidth width) {
+  __builtin_cpu_init();
+  switch (width) {
+    case KERNEL_8:
+      return __builtin_cpu_supports("avx512f");
+    case KERNEL_4:
+      return __builtin_cpu_supports("avx2");
+    case KERNEL_2:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ForceKernelWidth(KernelWidth width) { g_width = width == KERNEL_WIDEST ? WidestSupported() : width; }
+
+void UpdateTrailing(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0,
+                    std::int32_t p1, double* pack) {
+  const std::int32_t depth = p1 - p0;
+  const std::int32_t rows = order - p1;
+  if (depth <= 0 || rows <= 0) return;
+  const std::int32_t blocks = (rows + PACK_ROWS - 1) / PACK_ROWS;
+  for (std::int32_t b = 0; b < blocks; ++b) {
+    double* block = pack + static_cast<std::int64_t>(b) * depth * PACK_ROWS;
+    for (std::int32_t k = 0; k < depth; ++k) {
+      const double* column = front + (p0 + k) * ld + p1 + b * PACK_ROWS;
+      for (std::int32_t r = 0; r < PACK_ROWS; ++r) {
+        block[k * PACK_ROWS + r] = b * PACK_ROWS + r < rows ? column[r] : 0.0;
+      }
+    }
+  }
+  const KernelWidth width = g_width;
+  const Tile tile = TileFor(width);
+  const std::int32_t tileColumns = width;
+  const double* b[KERNEL_8];
+  for (std::int32_t j0 = p1; j0 < order; j0 += tileColumns) {
+    const std::int32_t columns = std::min(tileColumns, order - j0);
+    for (std::int32_t t = 0; t < columns; ++t) {
+      const std::int32_t row = j0 + t - p1;
+      b[t] = pack + static_cast<std::int64_t>(row / PACK_ROWS) * depth * PACK_ROWS + row % PACK_ROWS;
+    }
+    for (std::int32_t block = (j0 - p1) / PACK_ROWS; block < blocks; ++block) {
+      tile(front + j0 * ld + p1 + block * PACK_ROWS, ld,
+           pack + static_cast<std::int64_t>(block) * depth * PACK_ROWS, b, depth, columns);
+    }
+  }
+}

@@ -1,0 +1,37 @@
+// The dense kernels of the sparse engine's fronts, in three vector widths.
+// Every entry takes its updates one pivot at a time, in increasing pivot
+// order, each as c = c - a * b with the product rounded before the
+// difference (no fused multiply-add): a lane does exactly what the scalar
+// loop does, so every width gives the same bits.
+#pragma once
+#include <cstdint>
+
+enum KernelWidth : int {
+  KERNEL_WIDEST = 0,  // the widest this processor supports
+  KERNEL_2 = 2,       // SSE2 pairs, every x86-64 processor
+  KERNEL_4 = 4,       // AVX2 quads
+  KERNEL_8 = 8,       // AVX-512 octets
+};
+
+// Whether the processor runs `width`; KERNEL_2 always.
+bool KernelWidthSupported(KernelWidth width);
+// For tests: run every later update with `width` (a supported one), or
+// again with the widest after KERNEL_WIDEST.
+void ForceKernelWidth(KernelWidth width);
+
+// Rows of the packed panel come in blocks of this many.
+constexpr std::int32_t PACK_ROWS = 8;
+
+// A front is stored by columns, `ld` doubles apart; ld is at least the
+// front's order rounded up to PACK_ROWS, plus PACK_ROWS of spare rows that
+// the kernels may write.
+inline std::int64_t FrontLeading(std::int32_t order) {
+  return (static_cast<std::int64_t>(order) + 2 * PACK_ROWS - 1) / PACK_ROWS * PACK_ROWS;
+}
+
+// The trailing update after the panel of factor columns p0 .. p1 - 1:
+// for every column j from p1 to order - 1 and every row i from j to
+// order - 1, front[j][i] -= front[k][i] * front[k][j] for k = p0 .. p1 - 1
+// in this order. `pack` holds (order - p1 + PACK_ROWS) * (p1 - p0) doubles.
+void UpdateTrailing(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0,
+                    std::int32_t p1, double* pack);

@@ -1,0 +1,479 @@
+// Front f is a dense symmetric matrix over its own unknowns (the positions
+// first[f] ..) followed by its border. Only its lower triangle means
+// anything. It is built from
+//   1. the system's coefficients between its own unknowns and everything
+//      numbered after them, then
+//   2. the update matrices of its children, lowest-numbered child first,
+// then its own columns are factored in panels of g_panelColumns, each panel
+// followed by the update of everything right of it (front_kernels.h). What
+// remains of the border block is the front's update matrix, handed to its
+// parent. An entry of a front therefore takes the updates of the front's
+// pivots in increasing pivot order, whatever the panel or vector width,
+// after a sum of fixed order for what came from below: no result depends on
+// which thread did a front or when.
+//
+// Threads: the tree is cut into subtrees (tasks) that the threads take in
+// turn, each on its own stack of update matrices; a task's root hands its
+// update to a place of its own. The fronts above the tasks then run on the
+// calling thread. Memory for all of it is counted and taken before the
+// first front: the factor, one stack per thread, the tasks' updates, the
+// packing buffers.
+#include "analysis/multifrontal.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <system_error>
+#include <thread>
+
+#include "analysis/front_kernels.h"
+#include "analysis/shared_state.h"
+#include "analysis/solver_heap.h"
+
+std::int32_t g_panelColumns = 32;
+
+namespace {
+
+constexpr int MAX_THREADS = 64;
+constexpr int TASKS_PER_THREAD = 4;
+constexpr std::int32_t TOP = -1;  // owner of the fronts above every task
+
+template <typename T>
+T* Take(std::int64_t count) {
+  return static_cast<T*>(g_solverHeap.allocate(static_cast<std::size_t>(count > 0 ? count : 1) * sizeof(T)));
+}
+
+template <typename T>
+void Release(T*& block) {
+  if (block != nullptr) g_solverHeap.release(block);
+  block = nullptr;
+}
+
+std::int32_t Order(const EliminationTree& t, const FrontStructure& s, std::int32_t f) {
+  return t.size[f] + BorderSize(s, f);
+}
+
+// Children in increasing order; a dissection gives at most two.
+std::int32_t Children(const EliminationTree& t, std::int32_t f, std::int32_t* children) {
+  std::int32_t count = 0;
+  std::int32_t reversed[2];
+  for (std::int32_t c = f - 1; c > f - t.subtree[f]; c -= t.subtree[c]) reversed[count++] = c;
+  for (std::int32_t i = 0; i < count; ++i) children[i] = reversed[count - 1 - i];
+  return count;
+}
+
+// Multiplications of a front's partial factorisation, about.
+std::int64_t FrontWork(std::int32_t order, std::int32_t own) {
+  std::int64_t work = 0;
+  for (std::int32_t j = 0; j < own; ++j) {
+    const std::int64_t rest = order - j;
+    work += rest * (rest + 1) / 2;
+  }
+  return work;
+}
+
+}  // namespace
+
+// ---- symbolic pass ----------------------------------------------------------
+
+void ReleaseFrontStructure(FrontStructure* s) {
+  Release(s->factorStart);
+  Release(s->border);
+  Release(s->borderStart);
+}
+
+bool AnalyseFronts(const EliminationTree& t, const NodeRecord* nodes, FrontStructure* s) {
+  *s = FrontStructure{};
+  s->borderStart = Take<std::int64_t>(t.fronts + 1);
+  s->factorStart = Take<std::int64_t>(t.fronts + 1);
+  auto* marker = Take<std::int32_t>(t.unknowns);
+  std::int64_t capacity = 4 * static_cast<std::int64_t>(t.unknowns) + 64;
+  s->border = Take<std::int32_t>(capacity);
+  if (s->borderStart == nullptr || s->factorStart == nullptr || marker == nullptr || s->border == nullptr) {
+    Release(marker);
+    ReleaseFrontStructure(s);
+    return false;
+  }
+  std::fill(marker, marker + t.unknowns, -1);
+  std::int64_t used = 0;
+  s->borderStart[0] = 0;
+  auto add = [&](std::int32_t f, std::int32_t p) {
+    if (marker[p] == f) return true;
+    marker[p] = f;
+    if (used == capacity) {
+      auto* grown = Take<std::int32_t>(capacity * 2);
+      if (grown == nullptr) return false;
+      std::memcpy(grown, s->border, static_cast<std::size_t>(used) * sizeof(std::int32_t));
+      Release(s->border);
+      s->border = grown;
+      capacity *= 2;
+    }
+    s->border[used++] = p;
+    return true;
+  };
+  bool ok = true;
+  for (std::int32_t f = 0; f < t.fronts && ok; ++f) {
+    const std::int32_t last = t.first[f] + t.size[f] - 1;
+    for (std::int32_t p = t.first[f]; p <= last && ok; ++p) {
+      const NodeRecord& node = nodes[t.nodeAt[p]];
+      for (const std::int32_t code : {node.north, node.south, node.west, node.east}) {
+        if (code >= 0 && t.position[code] > last) ok = ok && add(f, t.position[code]);
+      }
+    }
+    std::int32_t children[2];
+    const std::int32_t count = Children(t, f, children);
+    for (std::int32_t i = 0; i < count && ok; ++i) {
+      const std::int32_t c = children[i];
+      for (std::int64_t b = s->borderStart[c]; b < s->borderStart[c + 1] && ok; ++b) {
+        if (s->border[b] > last) ok = add(f, s->border[b]);
+      }
+    }
+    std::sort(s->border + s->borderStart[f], s->border + used);
+    s->borderStart[f + 1] = used;
+  }
+  Release(marker);
+  if (!ok) {
+    ReleaseFrontStructure(s);
+    return false;
+  }
+  s->factorStart[0] = 0;
+  for (std::int32_t f = 0; f < t.fronts; ++f) {
+    s->factorStart[f + 1] = s->factorStart[f] + static_cast<std::int64_t>(Order(t, *s, f)) * t.size[f];
+  }
+  return true;
+}
+
+// ---- numeric factorisation -------------------------------------------------
+
+namespace {
+
+struct Factorisation {
+  const EliminationTree& tree;
+  const FrontStructure& structure;
+  const NodeRecord* nodes;
+  double* factor = nullptr;
+  std::int32_t* owner = nullptr;     // per front: the task whose subtree holds it, or TOP
+  double** updateAt = nullptr;       // per front: where its update matrix lies
+  std::int64_t* stackAt = nullptr;   // per front: its update's offset in its thread's stack
+  std::int32_t tasks = 0;
+  std::int32_t taskRoot[MAX_THREADS * TASKS_PER_THREAD] = {};
+  double* handoff[MAX_THREADS * TASKS_PER_THREAD] = {};  // where each task's root puts its update
+  double* stack[MAX_THREADS] = {};
+  double* pack[MAX_THREADS] = {};
+  std::int32_t* rel[MAX_THREADS] = {};
+  std::atomic<std::int32_t> nextTask{0};
+  std::atomic<bool> stop{false};
+  std::atomic<bool> notPositive{false};
+  std::atomic<std::int64_t> doneWork{0};
+  std::int64_t totalWork = 0;
+};
+
+// Within the panel of columns p0 .. p1 - 1, column by column: the pivot,
+// the column below it, and the updates of the panel's later columns.
+bool FactorPanel(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0, std::int32_t p1) {
+  for (std::int32_t j = p0; j < p1; ++j) {
+    double* column = front + j * ld;
+    const double pivot = column[j];
+    if (!(pivot > 0.0)) return false;
+    const double root = std::sqrt(pivot);
+    column[j] = root;
+    for (std::int32_t i = j + 1; i < order; ++i) column[i] = column[i] / root;
+    for (std::int32_t k = j + 1; k < p1; ++k) {
+      double* later = front + k * ld;
+      const double scale = column[k];
+      for (std::int32_t i = k; i < order; ++i) later[i] = later[i] - column[i] * scale;
+    }
+  }
+  return true;
+}
+
+// The front's rows, in order: its own unknowns, then its border.
+std::int32_t RowOf(const EliminationTree& t, const FrontStructure& s, std::int32_t f, std::int32_t p) {
+  const std::int32_t first = t.first[f];
+  if (p < first + t.size[f]) return p - first;
+  const std::int32_t* border = s.border + s.borderStart[f];
+  return t.size[f] + static_cast<std::int32_t>(std::lower_bound(border, border + BorderSize(s, f), p) - border);
+}
+
+void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::int64_t ld,
+                   std::int32_t* rel) {
+  const EliminationTree& t = w.tree;
+  const FrontStructure& s = w.structure;
+  const std::int32_t order = Order(t, s, f);
+  std::memset(front, 0, static_cast<std::size_t>(ld * order) * sizeof(double));
+  for (std::int32_t j = 0; j < t.size[f]; ++j) {
+    const std::int32_t p = t.first[f] + j;
+    const NodeRecord& node = w.nodes[t.nodeAt[p]];
+    std::int32_t coupled = 0;
+    for (const std::int32_t code : {node.north, node.south, node.west, node.east}) {
+      if (code >= 0) {
+        ++coupled;
+        const std::int32_t q = t.position[code];
+        if (q > p) front[j * ld + RowOf(t, s, f, q)] = -1.0;
+      } else if (code == CELL_RED_TERMINAL || code == CELL_BLUE_TERMINAL) {
+        ++coupled;
+      }
+    }
+    front[j * ld + j] = static_cast<double>(coupled);
+  }
+  std::int32_t children[2];
+  const std::int32_t count = Children(t, f, children);
+  const std::int32_t* border = s.border + s.borderStart[f];
+  const std::int32_t last = t.first[f] + t.size[f] - 1;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t c = children[i];
+    const std::int32_t m = BorderSize(s, c);
+    const std::int32_t* childBorder = s.border + s.borderStart[c];
+    std::int32_t at = 0;
+    for (std::int32_t a = 0; a < m; ++a) {
+      const std::int32_t p = childBorder[a];
+      if (p <= last) {
+        rel[a] = p - t.first[f];
+      } else {
+        while (border[at] < p) ++at;
+        rel[a] = t.size[f] + at;
+      }
+    }
+    const double* update = w.updateAt[c];
+    for (std::int32_t a = 0; a < m; ++a) {
+      double* column = front + rel[a] * ld;
+      const double* source = update + static_cast<std::int64_t>(a) * m;
+      for (std::int32_t b = a; b < m; ++b) column[rel[b]] += source[b];
+    }
+  }
+}
+
+// Builds and factors front f at `top`, stores its columns in the factor and
+// its update matrix at `destination`. False on a pivot that is not positive.
+bool DoFront(Factorisation& w, std::int32_t f, double* top, double* destination, int worker) {
+  const EliminationTree& t = w.tree;
+  const FrontStructure& s = w.structure;
+  const std::int32_t order = Order(t, s, f);
+  const std::int32_t own = t.size[f];
+  const std::int64_t ld = FrontLeading(order);
+  double* front = top;
+  AssembleFront(w, f, front, ld, w.rel[worker]);
+  for (std::int32_t p0 = 0; p0 < own; p0 += g_panelColumns) {
+    const std::int32_t p1 = std::min(p0 + g_panelColumns, own);
+    if (!FactorPanel(front, ld, order, p0, p1)) return false;
+    UpdateTrailing(front, ld, order, p0, p1, w.pack[worker]);
+  }
+  double* columns = w.factor + s.factorStart[f];
+  for (std::int32_t j = 0; j < own; ++j) {
+    std::memcpy(columns + static_cast<std::int64_t>(j) * order, front + j * ld,
+                static_cast<std::size_t>(order) * sizeof(double));
+  }
+  const std::int32_t m = order - own;
+  for (std::int32_t a = 0; a < m; ++a) {
+    std::memmove(destination + static_cast<std::int64_t>(a) * m, front + (own + a) * ld + own,
+                 static_cast<std::size_t>(m) * sizeof(double));
+  }
+  w.updateAt[f] = destination;
+  return true;
+}
+
+// One thread's stack, simulated or for real: runs the fronts of `task` (or
+// of the top part) in postorder; returns the most doubles the stack held.
+// `at` keeps the stack offset of each front's update, by front.
+template <typename Visit>
+std::int64_t WalkStack(const EliminationTree& t, const FrontStructure& s, const std::int32_t* owner,
+                       std::int64_t* at, std::int32_t task, std::int32_t from, std::int32_t to,
+                       Visit visit) {
+  std::int64_t top = 0;
+  std::int64_t peak = 0;
+  for (std::int32_t f = from; f <= to; ++f) {
+    if (owner[f] != task) continue;
+    std::int64_t base = top;
+    std::int32_t children[2];
+    const std::int32_t count = Children(t, f, children);
+    for (std::int32_t i = 0; i < count; ++i) {
+      if (owner[children[i]] == task) base = std::min(base, at[children[i]]);
+    }
+    const std::int32_t order = Order(t, s, f);
+    peak = std::max(peak, top + FrontLeading(order) * order);
+    const bool handedOff = task != TOP && f == to;
+    if (!visit(f, top, base, handedOff)) return -1;
+    const std::int64_t m = order - t.size[f];
+    at[f] = base;
+    top = handedOff ? base : base + m * m;
+  }
+  return peak;
+}
+
+std::int64_t StackNeed(const EliminationTree& t, const FrontStructure& s, const std::int32_t* owner,
+                       std::int64_t* at, std::int32_t task, std::int32_t from, std::int32_t to) {
+  return WalkStack(t, s, owner, at, task, from, to,
+                   [](std::int32_t, std::int64_t, std::int64_t, bool) { return true; });
+}
+
+bool Stopped(Factorisation& w) {
+  if (g_solverAbandoned.load(std::memory_order_relaxed)) w.stop.store(true, std::memory_order_relaxed);
+  return w.stop.load(std::memory_order_relaxed);
+}
+
+void RunFronts(Factorisation& w, int worker, std::int32_t task, std::int32_t from, std::int32_t to) {
+  double* stack = w.stack[worker];
+  WalkStack(w.tree, w.structure, w.owner, w.stackAt, task, from, to,
+            [&](std::int32_t f, std::int64_t top, std::int64_t base, bool handedOff) {
+              if (Stopped(w)) return false;
+              double* destination = handedOff ? w.handoff[task] : stack + base;
+              if (!DoFront(w, f, stack + top, destination, worker)) {
+                w.notPositive.store(true, std::memory_order_relaxed);
+                w.stop.store(true, std::memory_order_relaxed);
+                return false;
+              }
+              const std::int64_t work = FrontWork(Order(w.tree, w.structure, f), w.tree.size[f]);
+              const std::int64_t done = w.doneWork.fetch_add(work) + work;
+              if (worker == 0 && w.totalWork > 0) {
+                StoreProgress(static_cast<float>(static_cast<double>(done) / static_cast<double>(w.totalWork)));
+              }
+              return true;
+            });
+}
+
+void RunTasks(Factorisation& w, int worker) {
+  for (;;) {
+    const std::int32_t task = w.nextTask.fetch_add(1);
+    if (task >= w.tasks || Stopped(w)) return;
+    const std::int32_t root = w.taskRoot[task];
+    RunFronts(w, worker, task, root - w.tree.subtree[root] + 1, root);
+  }
+}
+
+// Splits the largest subtree until there are enough tasks for the threads.
+std::int32_t ChooseTasks(const EliminationTree& t, const std::int64_t* subtreeWork, int threads,
+                         std::int32_t* roots) {
+  if (threads <= 1 || t.fronts == 0) return 0;
+  std::int32_t count = 1;
+  roots[0] = t.fronts - 1;
+  while (count < threads * TASKS_PER_THREAD) {
+    std::int32_t largest = -1;
+    for (std::int32_t i = 0; i < count; ++i) {
+      if (t.subtree[roots[i]] > 1 && (largest < 0 || subtreeWork[roots[i]] > subtreeWork[roots[largest]])) {
+        largest = i;
+      }
+    }
+    if (largest < 0) break;
+    std::int32_t children[2];
+    const std::int32_t n = Children(t, roots[largest], children);
+    if (count - 1 + n > threads * TASKS_PER_THREAD) break;
+    roots[largest] = roots[--count];
+    for (std::int32_t i = 0; i < n; ++i) roots[count++] = children[i];
+  }
+  std::sort(roots, roots + count, [&](std::int32_t a, std::int32_t b) {
+    return subtreeWork[a] != subtreeWork[b] ? subtreeWork[a] > subtreeWork[b] : a < b;
+  });
+  return count;
+}
+
+}  // namespace
+
+SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, const NodeRecord* nodes,
+                           int threads, double** factorOut) {
+  *factorOut = nullptr;
+  threads = std::max(1, std::min(threads, MAX_THREADS));
+  Factorisation w{t, s, nodes};
+
+  // Symbolic: work per subtree, tasks, owners, stacks.
+  auto* subtreeWork = Take<std::int64_t>(t.fronts);
+  w.owner = Take<std::int32_t>(t.fronts);
+  w.updateAt = Take<double*>(t.fronts);
+  w.stackAt = Take<std::int64_t>(t.fronts);
+  auto releaseBookkeeping = [&] {
+    Release(w.stackAt);
+    Release(w.updateAt);
+    Release(w.owner);
+  };
+  if (subtreeWork == nullptr || w.owner == nullptr || w.updateAt == nullptr || w.stackAt == nullptr) {
+    Release(subtreeWork);
+    releaseBookkeeping();
+    return SPARSE_NO_MEMORY;
+  }
+  std::int32_t largestOrder = 0;
+  for (std::int32_t f = 0; f < t.fronts; ++f) {
+    const std::int32_t order = Order(t, s, f);
+    largestOrder = std::max(largestOrder, order);
+    subtreeWork[f] = FrontWork(order, t.size[f]);
+    w.totalWork += subtreeWork[f];
+    std::int32_t children[2];
+    const std::int32_t count = Children(t, f, children);
+    for (std::int32_t i = 0; i < count; ++i) subtreeWork[f] += subtreeWork[children[i]];
+  }
+  w.tasks = ChooseTasks(t, subtreeWork, threads, w.taskRoot);
+  Release(subtreeWork);
+  std::fill(w.owner, w.owner + t.fronts, TOP);
+  std::int64_t taskStack = 0;
+  std::int64_t handoff = 0;
+  for (std::int32_t k = 0; k < w.tasks; ++k) {
+    const std::int32_t root = w.taskRoot[k];
+    const std::int32_t from = root - t.subtree[root] + 1;
+    std::fill(w.owner + from, w.owner + root + 1, k);
+    taskStack = std::max(taskStack, StackNeed(t, s, w.owner, w.stackAt, k, from, root));
+    const std::int64_t m = BorderSize(s, root);
+    handoff += m * m;
+  }
+  const std::int64_t topStack = t.fronts > 0 ? StackNeed(t, s, w.owner, w.stackAt, TOP, 0, t.fronts - 1) : 0;
+  const int workers = w.tasks > 0 ? std::min(threads, static_cast<int>(w.tasks)) : 1;
+  const std::int64_t packSize = (static_cast<std::int64_t>(largestOrder) + PACK_ROWS) * g_panelColumns;
+  const std::int64_t firstStack = std::max(taskStack, topStack);
+  const std::int64_t workspace = firstStack + (workers - 1) * taskStack + handoff + workers * packSize;
+
+  // Everything large, before the first front.
+  w.factor = Take<double>(s.factorStart[t.fronts]);
+  auto* space = Take<double>(workspace);
+  auto* rel = Take<std::int32_t>(static_cast<std::int64_t>(workers) * (largestOrder + 1));
+  if (w.factor == nullptr || space == nullptr || rel == nullptr) {
+    Release(rel);
+    Release(space);
+    Release(w.factor);
+    releaseBookkeeping();
+    return SPARSE_NO_MEMORY;
+  }
+  double* at = space;
+  for (int k = 0; k < workers; ++k) {
+    w.stack[k] = at;
+    at += k == 0 ? firstStack : taskStack;
+  }
+  for (std::int32_t k = 0; k < w.tasks; ++k) {
+    w.handoff[k] = at;
+    const std::int64_t m = BorderSize(s, w.taskRoot[k]);
+    at += m * m;
+  }
+  for (int k = 0; k < workers; ++k) {
+    w.pack[k] = at;
+    at += packSize;
+    w.rel[k] = rel + static_cast<std::int64_t>(k) * (largestOrder + 1);
+  }
+
+  StoreProgress(0.0f);
+  std::thread helpers[MAX_THREADS];
+  for (int k = 1; k < workers; ++k) {
+    // A thread that cannot start leaves its share to the others.
+    try {
+      helpers[k] = std::thread(RunTasks, std::ref(w), k);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  RunTasks(w, 0);
+  for (std::thread& helper : helpers) {
+    if (helper.joinable()) helper.join();
+  }
+  if (!Stopped(w) && t.fronts > 0) RunFronts(w, 0, TOP, 0, t.fronts - 1);
+
+  Release(rel);
+  Release(space);
+  releaseBookkeeping();
+  if (w.notPositive.load()) {
+    Release(w.factor);
+    return SPARSE_NOT_POSITIVE;
+  }
+  if (w.stop.load()) {
+    Release(w.factor);
+    return SPARSE_ABANDONED;
+  }
+  *factorOut = w.factor;
+  return SPARSE_SOLVED;
+}

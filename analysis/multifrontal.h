@@ -1,0 +1,46 @@
+// The multifrontal Cholesky factorisation of the sparse engine.
+#pragma once
+#include <cstdint>
+
+#include "analysis/node_table.h"
+#include "analysis/sparse_ordering.h"
+
+// What the symbolic pass finds before anything large is allocated. The
+// order of front f is size[f] + its border; its factor columns are stored
+// one after another, order doubles each, from factorStart[f].
+struct FrontStructure {
+  std::int64_t* borderStart;  // fronts + 1 entries
+  std::int32_t* border;       // per front, ascending: the positions above its
+                              // subtree that its update matrix reaches
+  std::int64_t* factorStart;  // fronts + 1 entries
+};
+
+enum SparseOutcome {
+  SPARSE_SOLVED,
+  SPARSE_NO_MEMORY,
+  SPARSE_ABANDONED,     // g_solverAbandoned was set
+  SPARSE_NOT_POSITIVE,  // a pivot was not positive: the system was not definite
+};
+
+inline std::int32_t BorderSize(const FrontStructure& s, std::int32_t f) {
+  return static_cast<std::int32_t>(s.borderStart[f + 1] - s.borderStart[f]);
+}
+
+// False when memory ran out (nothing is left allocated then).
+bool AnalyseFronts(const EliminationTree& tree, const NodeRecord* nodes, FrontStructure* structure);
+void ReleaseFrontStructure(FrontStructure* structure);
+
+// Columns of a front factored as one panel before the rest of the front is
+// updated; any width gives the same bits. Tests may change it.
+extern std::int32_t g_panelColumns;
+
+// Factors the system of the unknowns of `tree` on up to `threads` threads
+// (the calling one among them) into *factor, a block the caller releases.
+// Phase 1's progress rises with the share of the work done.
+SparseOutcome FactorFronts(const EliminationTree& tree, const FrontStructure& structure,
+                           const NodeRecord* nodes, int threads, double** factor);
+
+// Forward and back substitution with the factor: x holds the right-hand
+// side by position on entry and the solution on return.
+void SolveWithFactor(const EliminationTree& tree, const FrontStructure& structure,
+                     const double* factor, double* x);

@@ -1,0 +1,26 @@
+// Pictures drawn at random into g_leftImage, for tests that compare
+// engines or solvers over many shapes.
+#pragma once
+#include <random>
+#include <string>
+
+using Rng = std::mt19937;
+
+int Uniform(Rng& rng, int low, int high);
+void FillRect(int x0, int y0, int w, int h, char art);
+// A red and a blue terminal rectangle, each 1 to 4 pixels a side, anywhere.
+void PlaceTerminals(Rng& rng, int width, int height);
+// Every pixel drawn at random from `palette` (art characters).
+void RandomPixels(Rng& rng, int width, int height, const std::string& palette);
+
+// Shapes: discs, a holed strip between terminal columns, a meander, pieces
+// kept apart by gaps, random walks, noise, pictures of 1 to 3 pixels a side.
+void Blobs(Rng& rng);
+void Strip(Rng& rng);
+void Meander(Rng& rng);
+void Pieces(Rng& rng);
+void Lines(Rng& rng);
+void Noise(Rng& rng);
+void Tiny(Rng& rng);
+// A block 40 to 70 wide with holes and a floating island.
+void WideBlock(Rng& rng);

@@ -1,0 +1,377 @@
+// The sparse engine against the exact one and a long-double solve; the
+// same bits on every thread count, vector width and panel width; out of
+// memory and abandon.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <cstdio>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_run.h"
+#include "analysis/engine_choice.h"
+#include "analysis/evaluation.h"
+#include "analysis/front_kernels.h"
+#include "analysis/shared_state.h"
+#include "analysis/solver_heap.h"
+#include "analysis/sparse_engine.h"
+#include "image/image_surface.h"
+#include "res/sample_bitmap.h"
+#include "tests/support/generated_pictures.h"
+#include "tests/support/picture_builders.h"
+#include "tests/support/test_window.h"
+#include "tests/unit/analysis_helpers.h"
+
+namespace {
+
+struct SparseRun {
+  SparseOutcome outcome = SPARSE_NO_MEMORY;
+  std::vector<NodeRecord> nodes;  // after the evaluation
+  std::vector<double> unrounded;
+  float conductance = -1.0f;
+};
+
+SparseRun RunSparse(int threads) {
+  SparseRun run;
+  ConductorGrid* grid = BuildConductorGrid();
+  if (grid == nullptr) return run;
+  const std::int32_t n = grid->nodeCount;
+  NodeRecord* table = BuildNodeTable(grid);
+  run.unrounded.assign(n, std::numeric_limits<double>::quiet_NaN());
+  run.outcome = SolveSparse(grid, table, n, threads, run.unrounded.data());
+  run.conductance = EvaluatePotentials(table, n);
+  run.nodes.assign(table, table + n);
+  std::free(table);
+  std::free(grid);
+  return run;
+}
+
+// The potentials of the nodes of `nodes` that a terminal determines, by
+// Gaussian elimination with partial pivoting in long double; NaN for the
+// others (marked -1.0 in `exact`).
+std::vector<long double> LongDoubleSolution(const std::vector<NodeRecord>& exact) {
+  const std::int32_t n = static_cast<std::int32_t>(exact.size());
+  std::vector<std::int32_t> index(n, -1);
+  std::int32_t m = 0;
+  for (std::int32_t k = 0; k < n; ++k) {
+    if (exact[k].potential != -1.0f) index[k] = m++;
+  }
+  std::vector<long double> a(static_cast<std::size_t>(m) * (m + 1), 0.0L);
+  auto at = [&](std::int32_t i, std::int32_t j) -> long double& { return a[static_cast<std::size_t>(i) * (m + 1) + j]; };
+  for (std::int32_t k = 0; k < n; ++k) {
+    if (index[k] < 0) continue;
+    const std::int32_t i = index[k];
+    for (const std::int32_t code : {exact[k].north, exact[k].south, exact[k].west, exact[k].east}) {
+      if (code >= 0) {
+        at(i, i) += 1.0L;
+        at(i, index[code]) -= 1.0L;
+      } else if (code == CELL_RED_TERMINAL) {
+        at(i, i) += 1.0L;
+        at(i, m) += 2.0L;
+      } else if (code == CELL_BLUE_TERMINAL) {
+        at(i, i) += 1.0L;
+        at(i, m) += 1.0L;
+      }
+    }
+  }
+  for (std::int32_t j = 0; j < m; ++j) {
+    std::int32_t pivot = j;
+    for (std::int32_t i = j + 1; i < m; ++i) {
+      if (std::fabs(at(i, j)) > std::fabs(at(pivot, j))) pivot = i;
+    }
+    for (std::int32_t c = 0; c <= m; ++c) std::swap(at(j, c), at(pivot, c));
+    for (std::int32_t i = j + 1; i < m; ++i) {
+      const long double factor = at(i, j) / at(j, j);
+      if (factor == 0.0L) continue;
+      for (std::int32_t c = j; c <= m; ++c) at(i, c) -= factor * at(j, c);
+    }
+  }
+  std::vector<long double> y(m);
+  for (std::int32_t i = m - 1; i >= 0; --i) {
+    long double value = at(i, m);
+    for (std::int32_t c = i + 1; c < m; ++c) value -= at(i, c) * y[c];
+    y[i] = value / at(i, i);
+  }
+  std::vector<long double> solution(n, std::numeric_limits<long double>::quiet_NaN());
+  for (std::int32_t k = 0; k < n; ++k) {
+    if (index[k] >= 0) solution[k] = y[index[k]];
+  }
+  return solution;
+}
+
+// Floating nodes -1.0 in both; elsewhere the unrounded sparse potential
+// within 1e-9 of what rounds to the exact engine's float, and within 1e-9
+// of the long-double solution where that is affordable.
+::testing::AssertionResult Agrees(const SolvedPicture& exact, const SparseRun& sparse) {
+  if (sparse.outcome != SPARSE_SOLVED) return ::testing::AssertionFailure() << "outcome " << sparse.outcome;
+  const std::int32_t n = exact.nodeCount;
+  std::vector<long double> reference;
+  if (n <= 700) reference = LongDoubleSolution(exact.nodes);
+  for (std::int32_t k = 0; k < n; ++k) {
+    const float e = exact.nodes[k].potential;
+    const double s = sparse.unrounded[k];
+    if (e == -1.0f) {
+      if (sparse.nodes[k].potential != -1.0f) {
+        return ::testing::AssertionFailure() << "node " << k << " floats in the exact engine, sparse " << s;
+      }
+      continue;
+    }
+    const double halfStep = (std::nextafter(e, 3.0f) - e) / 2.0;
+    if (!(std::fabs(s - e) <= halfStep + 1e-9)) {
+      return ::testing::AssertionFailure() << "node " << k << ": exact " << e << ", sparse " << s;
+    }
+    if (!reference.empty() && !(std::fabs(static_cast<long double>(s) - reference[k]) <= 1e-9L)) {
+      return ::testing::AssertionFailure() << "node " << k << ": sparse " << s << ", long double "
+                                           << static_cast<double>(reference[k]);
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Pictures that take the dissection through its corners: holes with
+// floating islands, slits, a pocket on a one-pixel gap.
+void Holes(Rng& rng) {
+  const int width = Uniform(rng, 30, 90), height = Uniform(rng, 20, 60);
+  ResetPicture(width, height);
+  FillRect(0, 0, width, height, '#');
+  for (int i = Uniform(rng, 1, 6); i > 0; --i) {
+    const int cx = Uniform(rng, 4, width - 5), cy = Uniform(rng, 4, height - 5), r = Uniform(rng, 2, 6);
+    for (int y = cy - r; y <= cy + r; ++y) {
+      for (int x = cx - r; x <= cx + r; ++x) {
+        const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+        if (x >= 0 && y >= 0 && x < width && y < height && d <= r * r) PaintPixel(x, y, d <= (r - 2) * (r - 2) && i % 2 ? '#' : '.');
+      }
+    }
+  }
+  for (int i = Uniform(rng, 0, 3); i > 0; --i) FillRect(Uniform(rng, 2, width - 3), Uniform(rng, 0, height / 2), 1, Uniform(rng, 2, height / 2), '.');
+  FillRect(0, 0, 1, height, 'R');
+  FillRect(width - 1, 0, 1, height, 'B');
+}
+
+TEST(SparseEngine, AgreesWithTheExactEngineOnGeneratedPictures) {
+  void (*const generators[])(Rng&) = {Blobs, Strip, Meander, Pieces, Lines, Noise, Tiny, WideBlock, Holes};
+  const char* const names[] = {"blobs", "strip", "meander", "pieces", "lines", "noise", "tiny", "wide", "holes"};
+  Rng rng(20261216);
+  int compared = 0;
+  for (int round = 0; round < 12; ++round) {
+    for (int kind = 0; kind < 9; ++kind) {
+      generators[kind](rng);
+      const SolvedPicture exact = SolveLeftImage();
+      if (exact.nodeCount == 0) continue;
+      EXPECT_TRUE(Agrees(exact, RunSparse(1))) << names[kind] << " picture, round " << round << ", "
+                                               << exact.nodeCount << " nodes";
+      ++compared;
+    }
+  }
+  ClearPicture();
+  EXPECT_GT(compared, 90);
+}
+
+struct Example {
+  const char* name;
+  std::vector<std::string> art;
+};
+
+const Example kExamples[] = {
+    {"R###B", {"R###B"}},
+    {"two rows R##B", {"R##B", "R##B"}},
+    {"two red neighbours", {"R#R", ".#.", ".B."}},
+    {"touching only red", {"R##", "...", "..B"}},
+    {"terminals side by side", {"RB", "#."}},
+    {"floating pair beside a conductor", {"R#B", "...", "##."}},
+    {"isolated pixel first", {"#..", "...", "R#B"}},
+    {"one column", {"R", "#", "#", "#", "B"}},
+    {"every node on a terminal", {"RRRR", "####", "BBBB"}},
+    {"pocket on a one-pixel gap", {"R#####B", "###.###", "##...##", "##.#.##", "##...##"}},
+    {"slit", {"R#.##B", "R#.##B", "R####B", "R#.##B"}},
+};
+
+TEST(SparseEngine, DescribedExamplesGiveTheExactEnginesConductance) {
+  for (const Example& example : kExamples) {
+    SCOPED_TRACE(example.name);
+    DrawPicture(example.art);
+    const SolvedPicture exact = SolveLeftImage();
+    const SparseRun sparse = RunSparse(2);
+    EXPECT_TRUE(Agrees(exact, sparse));
+    EXPECT_EQ(FloatBits(sparse.conductance), FloatBits(exact.conductance));
+  }
+  ImageSurface sample;
+  ASSERT_TRUE(LoadSurfaceFromMemory(sample, g_sampleBitmap, g_sampleBitmapSize, nullptr));
+  DestroySurface(g_leftImage);
+  ASSERT_TRUE(CreateSurface(g_leftImage, sample.width, sample.height));
+  CopySurface(sample, g_leftImage);
+  DestroySurface(sample);
+  const SolvedPicture exact = SolveLeftImage();
+  const SparseRun sparse = RunSparse(2);
+  EXPECT_TRUE(Agrees(exact, sparse)) << "the sample";
+  EXPECT_EQ(FloatBits(sparse.conductance), FloatBits(exact.conductance)) << "the sample";
+  ClearPicture();
+}
+
+// A picture large enough for many fronts, several tasks and fronts wider
+// than a panel: a block with holes, islands and slits.
+void LargeHoles() {
+  Rng rng(5);
+  ResetPicture(150, 110);
+  FillRect(0, 0, 150, 110, '#');
+  for (int i = 0; i < 14; ++i) {
+    const int cx = Uniform(rng, 10, 139), cy = Uniform(rng, 10, 99), r = Uniform(rng, 3, 9);
+    for (int y = cy - r; y <= cy + r; ++y) {
+      for (int x = cx - r; x <= cx + r; ++x) {
+        const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+        if (d <= r * r) PaintPixel(x, y, d <= (r - 2) * (r - 2) && i % 3 == 0 ? '#' : '.');
+      }
+    }
+  }
+  FillRect(75, 0, 1, 60, '.');
+  FillRect(0, 20, 1, 70, 'R');
+  FillRect(149, 10, 1, 90, 'B');
+}
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+TEST(SparseEngine, SameBitsOnEveryThreadCountVectorWidthAndPanelWidth) {
+  LargeHoles();
+  const SparseRun reference = RunSparse(1);
+  ASSERT_EQ(reference.outcome, SPARSE_SOLVED);
+  for (const int threads : {2, 3}) {
+    EXPECT_TRUE(SameBits(RunSparse(threads).unrounded, reference.unrounded)) << threads << " threads";
+  }
+  for (const KernelWidth width : {KERNEL_2, KERNEL_4, KERNEL_8}) {
+    if (!KernelWidthSupported(width)) {
+      std::printf("[  SKIPPED ] kernel width %d: not supported by this processor\n", static_cast<int>(width));
+      continue;
+    }
+    ForceKernelWidth(width);
+    EXPECT_TRUE(SameBits(RunSparse(2).unrounded, reference.unrounded)) << "width " << width;
+  }
+  ForceKernelWidth(KERNEL_WIDEST);
+  const std::int32_t saved = g_panelColumns;
+  for (const std::int32_t panel : {1, 7, 8, 64}) {
+    g_panelColumns = panel;
+    EXPECT_TRUE(SameBits(RunSparse(1).unrounded, reference.unrounded)) << "panel " << panel;
+  }
+  g_panelColumns = saved;
+  ClearPicture();
+}
+
+TEST(SparseEngine, ANotPositivePivotIsReportedNotHidden) {
+  // A pair that touches no terminal, forced into the system: singular.
+  DrawPicture({"##"});
+  ConductorGrid* grid = BuildConductorGrid();
+  NodeRecord* nodes = BuildNodeTable(grid);
+  std::int32_t position[2] = {0, 1}, nodeAt[2] = {0, 1}, first[1] = {0}, size[1] = {2}, subtree[1] = {1};
+  const EliminationTree tree{2, position, nodeAt, 1, first, size, subtree};
+  FrontStructure structure;
+  ASSERT_TRUE(AnalyseFronts(tree, nodes, &structure));
+  double* factor = nullptr;
+  EXPECT_EQ(FactorFronts(tree, structure, nodes, 1, &factor), SPARSE_NOT_POSITIVE);
+  EXPECT_EQ(factor, nullptr);
+  ReleaseFrontStructure(&structure);
+  std::free(nodes);
+  std::free(grid);
+  ClearPicture();
+}
+
+// Counts what the engine takes and gives back; fails one chosen call.
+struct CountingHeap {
+  int failAt = 0;
+  int calls = 0;
+  int live = 0;
+};
+CountingHeap g_counting;
+std::mutex g_countingLock;
+
+void* CountingAllocate(std::size_t bytes) {
+  std::lock_guard<std::mutex> hold(g_countingLock);
+  if (++g_counting.calls == g_counting.failAt) return nullptr;
+  ++g_counting.live;
+  return std::malloc(bytes);
+}
+void CountingRelease(void* block) {
+  std::lock_guard<std::mutex> hold(g_countingLock);
+  --g_counting.live;
+  std::free(block);
+}
+
+TEST(SparseEngine, OutOfMemoryAtEveryAllocationLeavesNothingBehind) {
+  LargeHoles();
+  ConductorGrid* grid = BuildConductorGrid();
+  NodeRecord* nodes = BuildNodeTable(grid);
+  const SolverHeap saved = g_solverHeap;
+  g_solverHeap.allocate = CountingAllocate;
+  g_solverHeap.release = CountingRelease;
+  g_counting = CountingHeap{};
+  ASSERT_EQ(SolveSparse(grid, nodes, grid->nodeCount, 2), SPARSE_SOLVED);
+  const int allocations = g_counting.calls;
+  EXPECT_EQ(g_counting.live, 0);
+  for (int failAt = 1; failAt <= allocations; ++failAt) {
+    g_counting = CountingHeap{failAt};
+    EXPECT_EQ(SolveSparse(grid, nodes, grid->nodeCount, 2), SPARSE_NO_MEMORY) << "allocation " << failAt;
+    EXPECT_EQ(g_counting.live, 0) << "allocation " << failAt;
+  }
+  g_solverHeap = saved;
+  std::free(nodes);
+  std::free(grid);
+  ClearPicture();
+}
+
+void AbandonHalfway(float progress) {
+  if (g_solverPhase.load() == 1 && progress > 0.3f) g_solverAbandoned.store(true);
+}
+
+TEST(SparseEngine, AbandonInTheMiddleOfTheFactorisation) {
+  LargeHoles();
+  ConductorGrid* grid = BuildConductorGrid();
+  NodeRecord* nodes = BuildNodeTable(grid);
+  const SolverHeap saved = g_solverHeap;
+  g_solverHeap.allocate = CountingAllocate;
+  g_solverHeap.release = CountingRelease;
+  g_counting = CountingHeap{};
+  g_progressWatcher = AbandonHalfway;
+  EXPECT_EQ(SolveSparse(grid, nodes, grid->nodeCount, 2), SPARSE_ABANDONED);
+  EXPECT_EQ(g_counting.live, 0);
+  g_progressWatcher = nullptr;
+  g_solverAbandoned.store(false);
+  g_solverHeap = saved;
+  std::free(nodes);
+  std::free(grid);
+  ClearPicture();
+}
+
+TEST(SparseEngine, TheSolverThreadTakesItAboveTheBoundAndReportsItsOutOfMemory) {
+  LargeHoles();
+  static const HWND window = CreateTestWindow();
+  const SolverHeap saved = g_solverHeap;
+  g_solverHeap.allocate = CountingAllocate;
+  g_solverHeap.release = CountingRelease;
+  g_counting = CountingHeap{3};  // the node table, then the first of the engine's
+  PrepareAnalysis();
+  ASSERT_GT(g_grid->nodeCount, EXACT_ENGINE_MAX_NODES);
+  const std::int32_t n = g_grid->nodeCount;
+  LaunchSolverThread(window);
+  TestMessage message{};
+  ASSERT_TRUE(WaitTestMessage(window, &message, 20000));
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_SOLVER_NOMEM));
+  EXPECT_EQ(message.wParam, static_cast<WPARAM>(n));
+  ASSERT_TRUE(AcceptOutOfMemory(message.wParam));
+
+  g_counting = CountingHeap{};
+  PrepareAnalysis();
+  LaunchSolverThread(window);
+  ASSERT_TRUE(WaitTestMessage(window, &message, 20000));
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_SOLVER_DONE));
+  ASSERT_TRUE(AcceptSolverResult(message.wParam, message.lParam));
+  EXPECT_GT(g_conductance, 0.0f);
+  g_solverHeap = saved;
+  ClearPicture();
+  PrepareAnalysis();
+}
+
+}  // namespace
