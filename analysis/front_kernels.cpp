@@ -179,11 +179,10 @@ bool KernelWidthSupported(KernelWidth width) {
 
 void ForceKernelWidth(KernelWidth width) { g_width = width == KERNEL_WIDEST ? WidestSupported() : width; }
 
-void UpdateTrailing(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0,
-                    std::int32_t p1, double* pack) {
+void PackPanel(const double* front, std::int64_t ld, std::int32_t order, std::int32_t p0,
+               std::int32_t p1, double* pack) {
   const std::int32_t depth = p1 - p0;
   const std::int32_t rows = order - p1;
-  if (depth <= 0 || rows <= 0) return;
   const std::int32_t blocks = (rows + PACK_ROWS - 1) / PACK_ROWS;
   for (std::int32_t b = 0; b < blocks; ++b) {
     double* block = pack + static_cast<std::int64_t>(b) * depth * PACK_ROWS;
@@ -194,11 +193,19 @@ void UpdateTrailing(double* front, std::int64_t ld, std::int32_t order, std::int
       }
     }
   }
+}
+
+void UpdateTrailing(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0,
+                    std::int32_t p1, const double* pack, int part, int parts) {
+  const std::int32_t depth = p1 - p0;
+  const std::int32_t rows = order - p1;
+  if (depth <= 0 || rows <= 0) return;
+  const std::int32_t blocks = (rows + PACK_ROWS - 1) / PACK_ROWS;
   const KernelWidth width = g_width;
   const Tile tile = TileFor(width);
   const std::int32_t tileColumns = width;
   const double* b[KERNEL_8];
-  for (std::int32_t j0 = p1; j0 < order; j0 += tileColumns) {
+  for (std::int32_t j0 = p1 + part * tileColumns; j0 < order; j0 += parts * tileColumns) {
     const std::int32_t columns = std::min(tileColumns, order - j0);
     for (std::int32_t t = 0; t < columns; ++t) {
       const std::int32_t row = j0 + t - p1;

@@ -29,9 +29,14 @@ inline std::int64_t FrontLeading(std::int32_t order) {
   return (static_cast<std::int64_t>(order) + 2 * PACK_ROWS - 1) / PACK_ROWS * PACK_ROWS;
 }
 
-// The trailing update after the panel of factor columns p0 .. p1 - 1:
-// for every column j from p1 to order - 1 and every row i from j to
-// order - 1, front[j][i] -= front[k][i] * front[k][j] for k = p0 .. p1 - 1
-// in this order. `pack` holds (order - p1 + PACK_ROWS) * (p1 - p0) doubles.
+// Copies rows p1 .. order - 1 of the factored panel of columns p0 .. p1 - 1
+// into `pack`, (order - p1 + PACK_ROWS) * (p1 - p0) doubles.
+void PackPanel(const double* front, std::int64_t ld, std::int32_t order, std::int32_t p0,
+               std::int32_t p1, double* pack);
+// The trailing update after that panel: for every column j from p1 to
+// order - 1 and every row i from j to order - 1,
+// front[j][i] -= front[k][i] * front[k][j] for k = p0 .. p1 - 1 in this
+// order. Of the tiles of columns, only every parts-th from number `part`:
+// threads that take different parts of one update touch different columns.
 void UpdateTrailing(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0,
-                    std::int32_t p1, double* pack);
+                    std::int32_t p1, const double* pack, int part, int parts);

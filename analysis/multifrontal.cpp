@@ -31,6 +31,7 @@
 #include "analysis/front_kernels.h"
 #include "analysis/shared_state.h"
 #include "analysis/solver_heap.h"
+#include "platform/large_pages.h"
 
 std::int32_t g_panelColumns = 32;
 
@@ -39,6 +40,8 @@ namespace {
 constexpr int MAX_THREADS = 64;
 constexpr int TASKS_PER_THREAD = 4;
 constexpr std::int32_t TOP = -1;  // owner of the fronts above every task
+// From this order on, a front above the tasks shares its updates out.
+constexpr std::int32_t SHARED_FRONT_ORDER = 256;
 
 template <typename T>
 T* Take(std::int64_t count) {
@@ -157,6 +160,7 @@ struct Factorisation {
   std::int32_t* owner = nullptr;     // per front: the task whose subtree holds it, or TOP
   double** updateAt = nullptr;       // per front: where its update matrix lies
   std::int64_t* stackAt = nullptr;   // per front: its update's offset in its thread's stack
+  int threads = 1;
   std::int32_t tasks = 0;
   std::int32_t taskRoot[MAX_THREADS * TASKS_PER_THREAD] = {};
   double* handoff[MAX_THREADS * TASKS_PER_THREAD] = {};  // where each task's root puts its update
@@ -255,10 +259,28 @@ bool DoFront(Factorisation& w, std::int32_t f, double* top, double* destination,
   const std::int64_t ld = FrontLeading(order);
   double* front = top;
   AssembleFront(w, f, front, ld, w.rel[worker]);
+  // Fronts above the tasks have the other threads to themselves: each
+  // update is shared out by columns.
+  const int parts = w.owner[f] == TOP && order >= SHARED_FRONT_ORDER ? w.threads : 1;
   for (std::int32_t p0 = 0; p0 < own; p0 += g_panelColumns) {
     const std::int32_t p1 = std::min(p0 + g_panelColumns, own);
     if (!FactorPanel(front, ld, order, p0, p1)) return false;
-    UpdateTrailing(front, ld, order, p0, p1, w.pack[worker]);
+    const double* pack = w.pack[worker];
+    PackPanel(front, ld, order, p0, p1, w.pack[worker]);
+    std::thread helpers[MAX_THREADS];
+    int started = 1;
+    for (; started < parts; ++started) {
+      try {
+        helpers[started] = std::thread(UpdateTrailing, front, ld, order, p0, p1, pack, started, parts);
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    // A part whose thread did not start is done here.
+    for (int part = 0; part < parts; ++part) {
+      if (part == 0 || part >= started) UpdateTrailing(front, ld, order, p0, p1, pack, part, parts);
+    }
+    for (int k = 1; k < started; ++k) helpers[k].join();
   }
   double* columns = w.factor + s.factorStart[f];
   for (std::int32_t j = 0; j < own; ++j) {
@@ -375,6 +397,7 @@ SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, co
   *factorOut = nullptr;
   threads = std::max(1, std::min(threads, MAX_THREADS));
   Factorisation w{t, s, nodes};
+  w.threads = threads;
 
   // Symbolic: work per subtree, tasks, owners, stacks.
   auto* subtreeWork = Take<std::int64_t>(t.fronts);
@@ -431,6 +454,8 @@ SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, co
     releaseBookkeeping();
     return SPARSE_NO_MEMORY;
   }
+  AdviseLargePages(w.factor, static_cast<std::size_t>(s.factorStart[t.fronts]) * sizeof(double));
+  AdviseLargePages(space, static_cast<std::size_t>(workspace) * sizeof(double));
   double* at = space;
   for (int k = 0; k < workers; ++k) {
     w.stack[k] = at;
