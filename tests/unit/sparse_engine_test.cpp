@@ -261,6 +261,43 @@ TEST(SparseEngine, SameBitsOnEveryThreadCountVectorWidthAndPanelWidth) {
   ClearPicture();
 }
 
+std::uint64_t Fnv1a(const std::vector<double>& values) {
+  std::uint64_t hash = 14695981039346656037u;
+  for (const double value : values) {
+    const std::uint64_t bits = DoubleBits(value);
+    for (int byte = 0; byte < 8; ++byte) {
+      hash ^= (bits >> (8 * byte)) & 0xFF;
+      hash *= 1099511628211u;
+    }
+  }
+  return hash;
+}
+
+// The unrounded potentials of a few pictures, hashed natively on this
+// project's reference machine: the Windows build under Wine and every
+// other processor must give the same bits.
+TEST(SparseEngine, SameBitsAsCommittedOnEveryPlatform) {
+  struct Case {
+    const char* name;
+    void (*draw)();
+    std::uint64_t hash;
+  };
+  const Case cases[] = {
+      {"large holes", LargeHoles, 5726221444058982941u},
+      {"meander", [] { Rng rng(3); for (int i = 0; i < 5; ++i) Meander(rng); }, 16676683212493765697u},
+      {"wide block", [] { Rng rng(8); WideBlock(rng); }, 15339991322935384086u},
+  };
+  for (const Case& c : cases) {
+    c.draw();
+    for (const int threads : {1, 2}) {
+      const SparseRun run = RunSparse(threads);
+      ASSERT_EQ(run.outcome, SPARSE_SOLVED);
+      EXPECT_EQ(Fnv1a(run.unrounded), c.hash) << c.name << ", " << threads << " threads";
+    }
+  }
+  ClearPicture();
+}
+
 TEST(SparseEngine, ANotPositivePivotIsReportedNotHidden) {
   // A pair that touches no terminal, forced into the system: singular.
   DrawPicture({"##"});
