@@ -196,7 +196,7 @@ void PackPanel(const double* front, std::int64_t ld, std::int32_t order, std::in
 }
 
 void UpdateTrailing(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0,
-                    std::int32_t p1, const double* pack, int part, int parts) {
+                    std::int32_t p1, std::int32_t columnEnd, const double* pack, int part, int parts) {
   const std::int32_t depth = p1 - p0;
   const std::int32_t rows = order - p1;
   if (depth <= 0 || rows <= 0) return;
@@ -205,8 +205,8 @@ void UpdateTrailing(double* front, std::int64_t ld, std::int32_t order, std::int
   const Tile tile = TileFor(width);
   const std::int32_t tileColumns = width;
   const double* b[KERNEL_8];
-  for (std::int32_t j0 = p1 + part * tileColumns; j0 < order; j0 += parts * tileColumns) {
-    const std::int32_t columns = std::min(tileColumns, order - j0);
+  for (std::int32_t j0 = p1 + part * tileColumns; j0 < columnEnd; j0 += parts * tileColumns) {
+    const std::int32_t columns = std::min(tileColumns, columnEnd - j0);
     for (std::int32_t t = 0; t < columns; ++t) {
       const std::int32_t row = j0 + t - p1;
       b[t] = pack + static_cast<std::int64_t>(row / PACK_ROWS) * depth * PACK_ROWS + row % PACK_ROWS;

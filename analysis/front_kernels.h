@@ -33,10 +33,10 @@ inline std::int64_t FrontLeading(std::int32_t order) {
 // into `pack`, (order - p1 + PACK_ROWS) * (p1 - p0) doubles.
 void PackPanel(const double* front, std::int64_t ld, std::int32_t order, std::int32_t p0,
                std::int32_t p1, double* pack);
-// The trailing update after that panel: for every column j from p1 to
-// order - 1 and every row i from j to order - 1,
+// The update after that panel: for every column j from p1 to columnEnd - 1
+// and every row i from j to order - 1,
 // front[j][i] -= front[k][i] * front[k][j] for k = p0 .. p1 - 1 in this
 // order. Of the tiles of columns, only every parts-th from number `part`:
 // threads that take different parts of one update touch different columns.
 void UpdateTrailing(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0,
-                    std::int32_t p1, const double* pack, int part, int parts);
+                    std::int32_t p1, std::int32_t columnEnd, const double* pack, int part, int parts);

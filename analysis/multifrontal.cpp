@@ -174,9 +174,14 @@ struct Factorisation {
   std::int64_t totalWork = 0;
 };
 
-// Within the panel of columns p0 .. p1 - 1, column by column: the pivot,
-// the column below it, and the updates of the panel's later columns.
-bool FactorPanel(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0, std::int32_t p1) {
+// Columns per sub-panel: within a panel, sub-panels are factored column by
+// column and update the rest of their panel through the kernels, so that
+// only a narrow strip is ever done one column at a time.
+constexpr std::int32_t SUB_PANEL_COLUMNS = 8;
+
+// Within the columns p0 .. p1 - 1, column by column: the pivot, the column
+// below it, and the updates of the later columns of p0 .. p1 - 1.
+bool FactorColumns(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0, std::int32_t p1) {
   for (std::int32_t j = p0; j < p1; ++j) {
     double* column = front + j * ld;
     const double pivot = column[j];
@@ -188,6 +193,20 @@ bool FactorPanel(double* front, std::int64_t ld, std::int32_t order, std::int32_
       double* later = front + k * ld;
       const double scale = column[k];
       for (std::int32_t i = k; i < order; ++i) later[i] = later[i] - column[i] * scale;
+    }
+  }
+  return true;
+}
+
+// The panel p0 .. p1 - 1 in sub-panels; `pack` is scratch.
+bool FactorPanel(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0, std::int32_t p1,
+                 double* pack) {
+  for (std::int32_t q0 = p0; q0 < p1; q0 += SUB_PANEL_COLUMNS) {
+    const std::int32_t q1 = std::min(q0 + SUB_PANEL_COLUMNS, p1);
+    if (!FactorColumns(front, ld, order, q0, q1)) return false;
+    if (q1 < p1) {
+      PackPanel(front, ld, order, q0, q1, pack);
+      UpdateTrailing(front, ld, order, q0, q1, p1, pack, 0, 1);
     }
   }
   return true;
@@ -240,11 +259,20 @@ void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::i
         rel[a] = t.size[f] + at;
       }
     }
+    // Rows that follow each other in the child mostly do in the front too:
+    // runs[b] is the last row of the run that row b starts.
+    std::int32_t* runs = rel + m;
+    for (std::int32_t b = m - 1; b >= 0; --b) {
+      runs[b] = b + 1 < m && rel[b + 1] == rel[b] + 1 ? runs[b + 1] : b;
+    }
     const double* update = w.updateAt[c];
     for (std::int32_t a = 0; a < m; ++a) {
       double* column = front + rel[a] * ld;
       const double* source = update + static_cast<std::int64_t>(a) * m;
-      for (std::int32_t b = a; b < m; ++b) column[rel[b]] += source[b];
+      for (std::int32_t b = a; b < m; b = runs[b] + 1) {
+        double* target = column + rel[b];
+        for (std::int32_t i = 0; i <= runs[b] - b; ++i) target[i] += source[b + i];
+      }
     }
   }
 }
@@ -264,21 +292,21 @@ bool DoFront(Factorisation& w, std::int32_t f, double* top, double* destination,
   const int parts = w.owner[f] == TOP && order >= SHARED_FRONT_ORDER ? w.threads : 1;
   for (std::int32_t p0 = 0; p0 < own; p0 += g_panelColumns) {
     const std::int32_t p1 = std::min(p0 + g_panelColumns, own);
-    if (!FactorPanel(front, ld, order, p0, p1)) return false;
+    if (!FactorPanel(front, ld, order, p0, p1, w.pack[worker])) return false;
     const double* pack = w.pack[worker];
     PackPanel(front, ld, order, p0, p1, w.pack[worker]);
     std::thread helpers[MAX_THREADS];
     int started = 1;
     for (; started < parts; ++started) {
       try {
-        helpers[started] = std::thread(UpdateTrailing, front, ld, order, p0, p1, pack, started, parts);
+        helpers[started] = std::thread(UpdateTrailing, front, ld, order, p0, p1, order, pack, started, parts);
       } catch (const std::system_error&) {
         break;
       }
     }
     // A part whose thread did not start is done here.
     for (int part = 0; part < parts; ++part) {
-      if (part == 0 || part >= started) UpdateTrailing(front, ld, order, p0, p1, pack, part, parts);
+      if (part == 0 || part >= started) UpdateTrailing(front, ld, order, p0, p1, order, pack, part, parts);
     }
     for (int k = 1; k < started; ++k) helpers[k].join();
   }
@@ -446,7 +474,7 @@ SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, co
   // Everything large, before the first front.
   w.factor = Take<double>(s.factorStart[t.fronts]);
   auto* space = Take<double>(workspace);
-  auto* rel = Take<std::int32_t>(static_cast<std::int64_t>(workers) * (largestOrder + 1));
+  auto* rel = Take<std::int32_t>(static_cast<std::int64_t>(workers) * 2 * (largestOrder + 1));
   if (w.factor == nullptr || space == nullptr || rel == nullptr) {
     Release(rel);
     Release(space);
@@ -469,7 +497,7 @@ SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, co
   for (int k = 0; k < workers; ++k) {
     w.pack[k] = at;
     at += packSize;
-    w.rel[k] = rel + static_cast<std::int64_t>(k) * (largestOrder + 1);
+    w.rel[k] = rel + static_cast<std::int64_t>(k) * 2 * (largestOrder + 1);
   }
 
   StoreProgress(0.0f);
