@@ -143,7 +143,9 @@ bool AnalyseFronts(const EliminationTree& t, const NodeRecord* nodes, FrontStruc
   }
   s->factorStart[0] = 0;
   for (std::int32_t f = 0; f < t.fronts; ++f) {
-    s->factorStart[f + 1] = s->factorStart[f] + static_cast<std::int64_t>(Order(t, *s, f)) * t.size[f];
+    const std::int64_t order = Order(t, *s, f);
+    const std::int64_t own = t.size[f];
+    s->factorStart[f + 1] = s->factorStart[f] + own * order - own * (own - 1) / 2;
   }
   return true;
 }
@@ -310,10 +312,10 @@ bool DoFront(Factorisation& w, std::int32_t f, double* top, double* destination,
     }
     for (int k = 1; k < started; ++k) helpers[k].join();
   }
-  double* columns = w.factor + s.factorStart[f];
+  double* column = w.factor + s.factorStart[f];
   for (std::int32_t j = 0; j < own; ++j) {
-    std::memcpy(columns + static_cast<std::int64_t>(j) * order, front + j * ld,
-                static_cast<std::size_t>(order) * sizeof(double));
+    std::memcpy(column, front + j * ld + j, static_cast<std::size_t>(order - j) * sizeof(double));
+    column += order - j;
   }
   const std::int32_t m = order - own;
   for (std::int32_t a = 0; a < m; ++a) {

@@ -7,7 +7,8 @@
 
 // What the symbolic pass finds before anything large is allocated. The
 // order of front f is size[f] + its border; its factor columns are stored
-// one after another, order doubles each, from factorStart[f].
+// one after another from factorStart[f], column j from its diagonal down:
+// order - j doubles.
 struct FrontStructure {
   std::int64_t* borderStart;  // fronts + 1 entries
   std::int32_t* border;       // per front, ascending: the positions above its

@@ -15,12 +15,15 @@ void SolveWithFactor(const EliminationTree& t, const FrontStructure& s, const do
     const std::int32_t order = own + BorderSize(s, f);
     const std::int32_t* border = s.border + s.borderStart[f];
     double* v = x + t.first[f];
+    // Column j starts at its diagonal: element i of it is column[i - j].
     const double* column = factor + s.factorStart[f];
-    for (std::int32_t j = 0; j < own; ++j, column += order) {
-      const double value = v[j] / column[j];
+    for (std::int32_t j = 0; j < own; column += order - j, ++j) {
+      const double value = v[j] / column[0];
       v[j] = value;
-      for (std::int32_t i = j + 1; i < own; ++i) v[i] = v[i] - column[i] * value;
-      for (std::int32_t i = own; i < order; ++i) x[border[i - own]] = x[border[i - own]] - column[i] * value;
+      for (std::int32_t i = j + 1; i < own; ++i) v[i] = v[i] - column[i - j] * value;
+      for (std::int32_t i = own; i < order; ++i) {
+        x[border[i - own]] = x[border[i - own]] - column[i - j] * value;
+      }
     }
   }
   for (std::int32_t f = fronts - 1; f >= 0; --f) {
@@ -29,12 +32,13 @@ void SolveWithFactor(const EliminationTree& t, const FrontStructure& s, const do
     const std::int32_t order = own + BorderSize(s, f);
     const std::int32_t* border = s.border + s.borderStart[f];
     double* v = x + t.first[f];
+    const double* column = factor + s.factorStart[f + 1];
     for (std::int32_t j = own - 1; j >= 0; --j) {
-      const double* column = factor + s.factorStart[f] + static_cast<std::int64_t>(j) * order;
+      column -= order - j;
       double value = v[j];
-      for (std::int32_t i = j + 1; i < own; ++i) value = value - column[i] * v[i];
-      for (std::int32_t i = own; i < order; ++i) value = value - column[i] * x[border[i - own]];
-      v[j] = value / column[j];
+      for (std::int32_t i = j + 1; i < own; ++i) value = value - column[i - j] * v[i];
+      for (std::int32_t i = own; i < order; ++i) value = value - column[i - j] * x[border[i - own]];
+      v[j] = value / column[0];
     }
   }
 }
