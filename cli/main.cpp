@@ -50,6 +50,8 @@ bool WriteMap(const ImageSurface& view, const char* path) {
 }
 
 int Run(const CliOptions& options) {
+  g_solverEngine = options.solver;
+  g_solverThreads = options.threads;
   const char* name = options.picture != nullptr ? options.picture : "built-in sample";
   ImageSurface picture;
   std::string reason;

@@ -7,6 +7,7 @@
 const char* const kUsage =
     "usage: vellumox-cli [PICTURE] [--json] [--current-map FILE.png]\n"
     "                    [--potential-map FILE.png] [--time T]\n"
+    "                    [--solver exact|sparse|auto] [--threads N]\n"
     "Prints the resistance between the red and the blue terminal of the\n"
     "conductor drawn in PICTURE (PNG, GIF or BMP; the built-in sample when\n"
     "none is given), in units of the resistance of one square.\n"
@@ -14,6 +15,11 @@ const char* const kUsage =
     "  --current-map FILE   write the current-density map as a PNG file\n"
     "  --potential-map FILE write the potential map at time T as a PNG file\n"
     "  --time T             animation time of the potential map (default 0.0)\n"
+    "  --solver S           exact: the row-by-row elimination; sparse: nested\n"
+    "                       dissection; auto (default): exact up to 10000\n"
+    "                       conducting squares, sparse above\n"
+    "  --threads N          threads of the sparse engine (default: one per\n"
+    "                       processor)\n"
     "Exit codes: 0 done, 1 picture not read or map not written, 2 nothing\n"
     "conducts, 3 out of memory, 64 command line not understood.\n";
 
@@ -27,6 +33,28 @@ bool ParseTime(const char* text, double* time) {
   return true;
 }
 
+bool ParseSolver(const char* text, SolverEngine* solver) {
+  const struct {
+    const char* name;
+    SolverEngine engine;
+  } kSolvers[] = {{"auto", ENGINE_AUTO}, {"exact", ENGINE_EXACT}, {"sparse", ENGINE_SPARSE}};
+  for (const auto& known : kSolvers) {
+    if (std::strcmp(text, known.name) == 0) {
+      *solver = known.engine;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ParseThreads(const char* text, int* threads) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || value < 1 || value > 64) return false;
+  *threads = static_cast<int>(value);
+  return true;
+}
+
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, CliOptions* options, std::string* error) {
@@ -34,7 +62,8 @@ bool ParseOptions(int argc, char** argv, CliOptions* options, std::string* error
     const char* arg = argv[i];
     const bool takesValue = std::strcmp(arg, "--current-map") == 0 ||
                             std::strcmp(arg, "--potential-map") == 0 ||
-                            std::strcmp(arg, "--time") == 0;
+                            std::strcmp(arg, "--time") == 0 || std::strcmp(arg, "--solver") == 0 ||
+                            std::strcmp(arg, "--threads") == 0;
     if (takesValue && i + 1 >= argc) {
       *error = std::string(arg) + " needs a value";
       return false;
@@ -50,6 +79,16 @@ bool ParseOptions(int argc, char** argv, CliOptions* options, std::string* error
     } else if (std::strcmp(arg, "--time") == 0) {
       if (!ParseTime(argv[++i], &options->time)) {
         *error = std::string("--time needs a finite number, not '") + argv[i] + "'";
+        return false;
+      }
+    } else if (std::strcmp(arg, "--solver") == 0) {
+      if (!ParseSolver(argv[++i], &options->solver)) {
+        *error = std::string("--solver takes exact, sparse or auto, not '") + argv[i] + "'";
+        return false;
+      }
+    } else if (std::strcmp(arg, "--threads") == 0) {
+      if (!ParseThreads(argv[++i], &options->threads)) {
+        *error = std::string("--threads takes a whole number from 1 to 64, not '") + argv[i] + "'";
         return false;
       }
     } else if (arg[0] == '-' && arg[1] != '\0') {

@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include "analysis/engine_choice.h"
+
 struct CliOptions {
   const char* picture = nullptr;  // null: the built-in sample
   bool json = false;
@@ -9,6 +11,8 @@ struct CliOptions {
   const char* currentMap = nullptr;
   const char* potentialMap = nullptr;
   double time = 0.0;  // animation time of the potential map
+  SolverEngine solver = ENGINE_AUTO;
+  int threads = 0;  // of the sparse engine; 0: one per processor
 };
 
 extern const char* const kUsage;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/engine_choice.h"
 #include "analysis/shared_state.h"
 
 AnalysisSummary Summarise(const std::string& status, double seconds) {
@@ -20,6 +21,7 @@ AnalysisSummary Summarise(const std::string& status, double seconds) {
     summary.separate += !(static_cast<double>(g_nodes[k].potential) > -0.05);
   }
   summary.conductance = g_conductance;
+  summary.solver = EngineName(EngineFor(g_grid->nodeCount));
   summary.status = status;
   summary.seconds = seconds;
   return summary;
@@ -72,6 +74,8 @@ void PrintSummaryJson(const AnalysisSummary& s, const char* picture) {
   // The resistance as the status line computes it: in single precision.
   std::printf(",\"resistance\":");
   PrintJsonNumber(1.0f / s.conductance);
+  std::printf(",\"solver\":");
+  PrintJsonString(s.solver);
   std::printf(",\"status\":");
   PrintJsonString(s.status.c_str());
   std::printf(",\"seconds\":%.6f}\n", s.seconds);

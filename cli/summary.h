@@ -12,6 +12,7 @@ struct AnalysisSummary {
   std::int32_t separate = 0;  // squares of separate conductors
   float conductance = -1.0f;
   std::string status;  // the status line's resistance text
+  const char* solver = "";  // the engine that solved it
   double seconds = 0.0;
 };
 

@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
                   WritePng(dir + "separate.png", separate) && WritePng(dir + "dark.png", dark) &&
                   WritePng(dir + "matrix_3gb.png", Strip(200, 100)) &&
                   WritePng(dir + "slow.png", Strip(500, 120)) &&
+                  WritePng(dir + "large.png", Strip(2000, 1500)) &&
                   WriteHugeBmp(dir + "huge.bmp", 50000, 50000) &&
                   WritePictureFile(dir + "text.png", {text.begin(), text.end()}) &&
                   WritePictureFile(dir + "empty.png", {}) &&
