@@ -16,7 +16,7 @@ driver=build/windows/tests/e2e/vellumox-e2e.exe
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   source scripts/wine-prefix.sh
   status=0
-  /usr/lib/wine/wine64 "$exe" || status=$?
+  "$VELLUMOX_WINE" "$exe" || status=$?
   echo "vellumox.exe exited with code $status"
   exit "$status"
 fi
@@ -24,7 +24,7 @@ fi
 source scripts/virtual-display.sh
 source scripts/wine-prefix.sh
 status=0
-/usr/lib/wine/wine64 "$driver" --run-sample "$exe" build/vellumox-sample.png || status=$?
+"$VELLUMOX_WINE" "$driver" --run-sample "$exe" build/vellumox-sample.png || status=$?
 # Let Wine's own processes end before the virtual display goes away.
-/usr/lib/wine/wineserver -w || true
+"$VELLUMOX_WINESERVER" -w || true
 exit "$status"

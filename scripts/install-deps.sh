@@ -2,11 +2,13 @@
 # Installs what a fresh Debian machine lacks for building, running and
 # testing Vellumox. As root it uses apt; otherwise it prints the apt line.
 set -euo pipefail
+# Build and unit tests; the Windows cross build; Wine on a virtual display
+# (xdpyinfo from x11-utils); the benchmark's peers and plot.
 packages=(
-  cmake g++ make libgtest-dev libbenchmark-dev libstb-dev
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
-  wine64 xvfb xauth x11-utils imagemagick
-  liblapacke-dev libopenblas-dev libsuitesparse-dev libeigen3-dev gnuplot-nox pkg-config
+  cmake g++ make libgtest-dev libstb-dev
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine64 xvfb x11-utils
+  liblapacke-dev libopenblas-dev libsuitesparse-dev gnuplot-nox pkg-config
 )
 missing=()
 for p in "${packages[@]}"; do
