@@ -1,23 +1,38 @@
-// Front f is a dense symmetric matrix over its own unknowns (the positions
-// first[f] ..) followed by its border. Only its lower triangle means
-// anything. It is built from
-//   1. the system's coefficients between its own unknowns and everything
-//      numbered after them, then
-//   2. the update matrices of its children, lowest-numbered child first,
-// then its own columns are factored in panels of g_panelColumns, each panel
-// followed by the update of everything right of it (front_kernels.h). What
-// remains of the border block is the front's update matrix, handed to its
-// parent. An entry of a front therefore takes the updates of the front's
-// pivots in increasing pivot order, whatever the panel or vector width,
-// after a sum of fixed order for what came from below: no result depends on
-// which thread did a front or when.
+// The sparse engine, in the order of its steps (sparse_ordering.cpp does
+// the first two):
 //
-// Threads: the tree is cut into subtrees (tasks) that the threads take in
-// turn, each on its own stack of update matrices; a task's root hands its
-// update to a place of its own. The fronts above the tasks then run on the
-// calling thread. Memory for all of it is counted and taken before the
-// first front: the factor, one stack per thread, the tasks' updates, the
-// packing buffers.
+//  1. Pieces that touch no terminal are marked -1.0 and never enter the
+//     system; what is left is symmetric positive definite.
+//  2. Nested dissection numbers the pixel grid: a box of conducting pixels
+//     is cut at the row or column with the fewest of them in its middle
+//     third, both halves are numbered first, the cut (the separator) after
+//     them. Each box of at most LEAF_UNKNOWNS, and each separator, is a
+//     front; fronts are numbered in postorder.
+//  3. Front f is a dense symmetric matrix over its own unknowns followed by
+//     its border, the later unknowns its subtree is coupled to:
+//
+//              own    border
+//           +------+---------+
+//      own  | L11  |         |     L11, L21: its columns of the factor
+//           +------+---------+
+//   border  | L21  | update  |     update: handed to the parent
+//           +------+---------+
+//
+//     It is built from (a) the system's coefficients between its own
+//     unknowns and everything numbered after them, then (b) its children's
+//     update matrices, lower-numbered child first; then its own columns are
+//     factored in panels (front_kernels.h): each entry takes the updates of
+//     the front's pivots one at a time in increasing pivot order.
+//  4. So every entry's value is a sum in a fixed order, whatever the panel
+//     width, the vector width or the thread that did the front: the
+//     potentials are the same bits everywhere.
+//  5. Threads: the tree is cut into subtrees (tasks) that the threads take
+//     in turn, each on its own stack of update matrices; a task's root hands
+//     its update to a place of its own. The fronts above the tasks run on
+//     the calling thread and share each panel's update out by columns.
+//  6. Memory for all of it is counted before the first front and taken at
+//     once: the factor, one stack per thread, the tasks' updates, the
+//     packing buffers. A pivot that is not positive stops everything.
 #include "analysis/multifrontal.h"
 
 #include <algorithm>
