@@ -7,6 +7,7 @@ packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
   wine64 xvfb xauth x11-utils imagemagick
   liblapacke-dev libopenblas-dev libsuitesparse-dev libeigen3-dev gnuplot-nox pkg-config
+  libhypre-dev libopenmpi-dev
 )
 missing=()
 for p in "${packages[@]}"; do
