@@ -193,17 +193,20 @@ const BenchRow* FindRow(const std::vector<BenchRow>& rows, const std::string& pi
   return nullptr;
 }
 
-// One goal: on every picture of `minNodes` .. `maxNodes` nodes where both
-// ran, `value(ours, peer)` must be at most `limit`. Prints the worst case
-// and every picture that misses.
+// One goal: on every picture of `minNodes` .. `maxNodes` nodes (of one
+// family, or of any if `family` is empty) where both ran, `value(ours,
+// peer)` must be at most `limit`. Prints the worst case and every picture
+// that misses.
 template <typename Value>
-void PrintGoal(const std::vector<BenchRow>& rows, const char* goal, Solver ours, Solver peer, std::int32_t minNodes,
-               std::int32_t maxNodes, double limit, const char* unit, Value value) {
+void PrintGoal(const std::vector<BenchRow>& rows, const char* goal, const std::string& family, Solver ours,
+               Solver peer, std::int32_t minNodes, std::int32_t maxNodes, double limit, const char* unit,
+               Value value) {
   std::string misses;
   std::string worstPicture;
   double worst = 0.0;
   for (const BenchRow& r : rows) {
     if (r.solver != SolverName(ours) || r.runs == 0 || r.nodes < minNodes || r.nodes > maxNodes) continue;
+    if (!family.empty() && r.family != family) continue;
     const BenchRow* other = peer == ours ? &r : FindRow(rows, r.picture, peer);
     if (other == nullptr) continue;
     const double v = value(r, *other);
@@ -232,19 +235,17 @@ void PrintGoals(const std::vector<BenchRow>& rows) {
   const auto rssRatio = [](const BenchRow& ours, const BenchRow& peer) { return ours.peakRssMiB / peer.peakRssMiB; };
   const auto seconds = [](const BenchRow& ours, const BenchRow&) { return ours.seconds; };
   const std::int32_t all = 1 << 30;
-  // The pictures named 100k have 99 700 to 100 000 nodes, those named 1M up to about 1 000 500.
+  // Node counts stray from the pictures' names by up to 1 %: the bounds leave room for that.
   std::printf("\nGoals:\n\n");
-  PrintGoal(rows, "sparse-1t at least 3 times faster than cholmod from 20k nodes (time / cholmod's <= 0.333)",
+  PrintGoal(rows, "sparse-1t at least 3 times faster than cholmod from 20k nodes (time / cholmod's <= 0.333)", "",
             SOLVER_SPARSE_ENGINE_1T, SOLVER_CHOLMOD, 19500, all, 1.0 / 3.0, "", timeRatio);
-  PrintGoal(rows, "sparse-1t faster than boomeramg up to 1M nodes (time / boomeramg's < 1)", SOLVER_SPARSE_ENGINE_1T,
+  PrintGoal(rows, "sparse-1t faster than boomeramg up to 1M nodes (time / boomeramg's < 1)", "", SOLVER_SPARSE_ENGINE_1T,
             SOLVER_BOOMERAMG, 0, 1100000, 0.9999, "", timeRatio);
-  PrintGoal(rows, "sparse-2t faster than boomeramg at 4M nodes (time / boomeramg's < 1)", SOLVER_SPARSE_ENGINE_2T,
+  PrintGoal(rows, "sparse-2t faster than boomeramg at 4M nodes (time / boomeramg's < 1)", "", SOLVER_SPARSE_ENGINE_2T,
             SOLVER_BOOMERAMG, 3500000, all, 0.9999, "", timeRatio);
-  PrintGoal(rows, "sparse-2t solves block-4M within 6 s", SOLVER_SPARSE_ENGINE_2T, SOLVER_SPARSE_ENGINE_2T, 3500000,
-            all, 6.0, " s", [&](const BenchRow& ours, const BenchRow& peer) {
-              return ours.family == "block" ? seconds(ours, peer) : 0.0;
-            });
-  PrintGoal(rows, "sparse-1t peak memory at most cholmod's from 100k nodes (RSS / cholmod's <= 1)",
+  PrintGoal(rows, "sparse-2t solves block-4M within 6 s", "block", SOLVER_SPARSE_ENGINE_2T, SOLVER_SPARSE_ENGINE_2T,
+            3500000, all, 6.0, " s", seconds);
+  PrintGoal(rows, "sparse-1t peak memory at most cholmod's from 100k nodes (RSS / cholmod's <= 1)", "",
             SOLVER_SPARSE_ENGINE_1T, SOLVER_CHOLMOD, 99000, all, 1.0, "", rssRatio);
 }
 
