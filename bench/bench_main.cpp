@@ -1,9 +1,10 @@
-// vellumox_bench: our solver against the literal elimination, LAPACK's band
-// solver and CHOLMOD on generated pictures. Every run is a forked child, so
-// each peak-memory figure belongs to one solver alone. Before anything is
-// reported, every result is checked against ours.
+// vellumox_bench: our two engines against the literal elimination, LAPACK's
+// band solver, CHOLMOD and hypre's BoomerAMG on generated pictures. Every run
+// is a forked child, so each peak-memory figure belongs to one solver alone.
+// Before anything is reported, every result is checked: against the sparse
+// engine on one thread, the literal elimination against the exact engine.
 //
-//   vellumox_bench [--quick] [--csv FILE] [--literal-max NODES] [--only NAME,NAME...]
+//   vellumox_bench [--quick] [--csv FILE] [--literal-max NODES] [--band-max NODES] [--only NAME,NAME...]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "bench/agreement.h"
+#include "bench/amg_solver.h"
 #include "bench/child_process.h"
 #include "bench/display_frames.h"
 #include "bench/outcome_codec.h"
@@ -28,6 +30,7 @@ struct Options {
   bool quick = false;
   std::string csvPath;
   std::int32_t literalMax = 21000;  // about 1.8 GB written and a minute at 21k
+  std::int32_t bandMax = 100000;    // the exact engine and dgbsv: seconds and 1.3 GB at 100k, n w^2 beyond
   std::vector<std::string> only;
 };
 
@@ -49,6 +52,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
       o->csvPath = argv[++i];
     } else if (arg == "--literal-max" && hasValue) {
       o->literalMax = std::atoi(argv[++i]);
+    } else if (arg == "--band-max" && hasValue) {
+      o->bandMax = std::atoi(argv[++i]);
     } else if (arg == "--only" && hasValue) {
       std::stringstream names(argv[++i]);
       for (std::string name; std::getline(names, name, ',');) o->only.push_back(name);
@@ -115,39 +120,51 @@ Measurement Measure(const BenchPicture& picture, Solver solver, bool quick) {
   return m;
 }
 
-BenchRow RowOf(const BenchPicture& p, Solver solver, const Measurement& m, const Measurement& ours,
+BenchRow RowOf(const BenchPicture& p, Solver solver, const Measurement& m, const Measurement& reference,
                const Agreement& agreement) {
   BenchRow r;
   r.picture = p.name;
   r.family = p.family;
-  r.nodes = static_cast<std::int32_t>(ours.outcome.potentials.size());
-  r.bandwidth = ours.outcome.bandwidth;
+  r.nodes = static_cast<std::int32_t>(reference.outcome.potentials.size());
+  r.bandwidth = reference.outcome.bandwidth;
   r.solver = SolverName(solver);
   r.runs = m.runs;
   r.seconds = m.outcome.seconds;
   r.cpuSeconds = m.cpuSeconds;
   r.peakRssMiB = m.peakRssMiB;
-  r.timeRatio = ours.outcome.seconds > 0 ? m.outcome.seconds / ours.outcome.seconds : 0.0;
-  r.rssRatio = ours.peakRssMiB > 0 ? m.peakRssMiB / ours.peakRssMiB : 0.0;
+  r.timeRatio = reference.outcome.seconds > 0 ? m.outcome.seconds / reference.outcome.seconds : 0.0;
+  r.rssRatio = reference.peakRssMiB > 0 ? m.peakRssMiB / reference.peakRssMiB : 0.0;
   r.maxDifference = agreement.maxDifference;
   r.conductance = m.outcome.conductance;
   r.check = m.repeatable ? agreement.verdict : "FAILED: runs differ";
   return r;
 }
 
+BenchRow SkippedRow(const BenchRow& reference, Solver solver, const std::string& why) {
+  BenchRow r;
+  r.picture = reference.picture;
+  r.family = reference.family;
+  r.nodes = reference.nodes;
+  r.bandwidth = reference.bandwidth;
+  r.solver = SolverName(solver);
+  r.check = why;
+  return r;
+}
+
 // The literal elimination does about n^2 w / 2 row operations, each row
 // from its first non-zero to the right-hand side, so it writes about half of
 // the n (n + 1) doubles: its time grows with n^2 w, its memory with n^2.
-BenchRow EstimateLiteral(const BenchRow& oursRow, const BenchRow& reference) {
-  BenchRow r = oursRow;
+BenchRow EstimateLiteral(const BenchRow& sparseRow, const BenchRow& reference) {
+  BenchRow r = sparseRow;
+  r.maxDifference = 0.0;
   r.solver = SolverName(SOLVER_LITERAL);
   r.runs = 0;
-  const double nScale = static_cast<double>(oursRow.nodes) / reference.nodes;
-  r.seconds = reference.seconds * nScale * nScale * oursRow.bandwidth / reference.bandwidth;
+  const double nScale = static_cast<double>(sparseRow.nodes) / reference.nodes;
+  r.seconds = reference.seconds * nScale * nScale * sparseRow.bandwidth / reference.bandwidth;
   r.cpuSeconds = 0.0;
   r.peakRssMiB = reference.peakRssMiB * nScale * nScale;
-  r.timeRatio = r.seconds / oursRow.seconds;
-  r.rssRatio = r.peakRssMiB / oursRow.peakRssMiB;
+  r.timeRatio = r.seconds / sparseRow.seconds;
+  r.rssRatio = r.peakRssMiB / sparseRow.peakRssMiB;
   r.check = "estimated from " + reference.picture;
   return r;
 }
@@ -167,6 +184,69 @@ void PrintLiteralModelCheck(const std::vector<BenchRow>& rows) {
     std::printf("Literal model check (%s): n^2 w scaling from %s predicts %.3g s for %s; measured %.3g s.\n",
                 family.c_str(), small.picture.c_str(), predicted, large.picture.c_str(), large.seconds);
   }
+}
+
+const BenchRow* FindRow(const std::vector<BenchRow>& rows, const std::string& picture, Solver solver) {
+  for (const BenchRow& r : rows) {
+    if (r.picture == picture && r.solver == SolverName(solver) && r.runs > 0) return &r;
+  }
+  return nullptr;
+}
+
+// One goal: on every picture of `minNodes` .. `maxNodes` nodes (of one
+// family, or of any if `family` is empty) where both ran, `value(ours,
+// peer)` must be at most `limit`. Prints the worst case and every picture
+// that misses.
+template <typename Value>
+void PrintGoal(const std::vector<BenchRow>& rows, const char* goal, const std::string& family, Solver ours,
+               Solver peer, std::int32_t minNodes, std::int32_t maxNodes, double limit, const char* unit,
+               Value value) {
+  std::string misses;
+  std::string worstPicture;
+  double worst = 0.0;
+  for (const BenchRow& r : rows) {
+    if (r.solver != SolverName(ours) || r.runs == 0 || r.nodes < minNodes || r.nodes > maxNodes) continue;
+    if (!family.empty() && r.family != family) continue;
+    const BenchRow* other = peer == ours ? &r : FindRow(rows, r.picture, peer);
+    if (other == nullptr) continue;
+    const double v = value(r, *other);
+    if (worstPicture.empty() || v > worst) {
+      worst = v;
+      worstPicture = r.picture;
+    }
+    if (!(v <= limit)) {
+      char text[96];
+      std::snprintf(text, sizeof text, " %s (%.3g%s)", r.picture.c_str(), v, unit);
+      misses += text;
+    }
+  }
+  if (worstPicture.empty()) {
+    std::printf("- %s: no picture in this run\n", goal);
+  } else if (misses.empty()) {
+    std::printf("- %s: met (worst: %s, %.3g%s)\n", goal, worstPicture.c_str(), worst, unit);
+  } else {
+    std::printf("- %s: MISSED on%s\n", goal, misses.c_str());
+  }
+}
+
+// The targets the sparse engine was built for, read off this run's rows.
+void PrintGoals(const std::vector<BenchRow>& rows) {
+  const auto timeRatio = [](const BenchRow& ours, const BenchRow& peer) { return ours.seconds / peer.seconds; };
+  const auto rssRatio = [](const BenchRow& ours, const BenchRow& peer) { return ours.peakRssMiB / peer.peakRssMiB; };
+  const auto seconds = [](const BenchRow& ours, const BenchRow&) { return ours.seconds; };
+  const std::int32_t all = 1 << 30;
+  // Node counts stray from the pictures' names by up to 1 %: the bounds leave room for that.
+  std::printf("\nGoals:\n\n");
+  PrintGoal(rows, "sparse-1t at least 3 times faster than cholmod from 20k nodes (time / cholmod's <= 0.333)", "",
+            SOLVER_SPARSE_ENGINE_1T, SOLVER_CHOLMOD, 19500, all, 1.0 / 3.0, "", timeRatio);
+  PrintGoal(rows, "sparse-1t faster than boomeramg up to 1M nodes (time / boomeramg's < 1)", "", SOLVER_SPARSE_ENGINE_1T,
+            SOLVER_BOOMERAMG, 0, 1100000, 0.9999, "", timeRatio);
+  PrintGoal(rows, "sparse-2t faster than boomeramg at 4M nodes (time / boomeramg's < 1)", "", SOLVER_SPARSE_ENGINE_2T,
+            SOLVER_BOOMERAMG, 3500000, all, 0.9999, "", timeRatio);
+  PrintGoal(rows, "sparse-2t solves block-4M within 6 s", "block", SOLVER_SPARSE_ENGINE_2T, SOLVER_SPARSE_ENGINE_2T,
+            3500000, all, 6.0, " s", seconds);
+  PrintGoal(rows, "sparse-1t peak memory at most cholmod's from 100k nodes (RSS / cholmod's <= 1)", "",
+            SOLVER_SPARSE_ENGINE_1T, SOLVER_CHOLMOD, 99000, all, 1.0, "", rssRatio);
 }
 
 void RunDisplayFrames(const BenchPicture& picture, bool quick, bool* failed) {
@@ -201,10 +281,10 @@ void RunDisplayFrames(const BenchPicture& picture, bool quick, bool* failed) {
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, &options)) {
-    std::fprintf(stderr, "usage: %s [--quick] [--csv FILE] [--literal-max NODES] [--only NAME,NAME...]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--quick] [--csv FILE] [--literal-max NODES] [--band-max NODES] [--only NAME,NAME...]\n", argv[0]);
     return 2;
   }
-  // Ours runs on one thread; so do the peers, for a like-for-like comparison.
+  // One thread for the peers, as for ours but sparse-2t: like for like.
   openblas_set_num_threads(1);
 
   std::vector<BenchPicture> pictures = options.quick ? QuickPictureSet() : FullPictureSet();
@@ -219,75 +299,109 @@ int main(int argc, char** argv) {
 
   double loadAtStart[1] = {0.0};
   getloadavg(loadAtStart, 1);
-  const ChildResult idle = RunInChild([] {
-    DrawPicture(StripOf(100000), g_leftImage);
+  const BenchPicture largest = *std::max_element(
+      pictures.begin(), pictures.end(),
+      [](const BenchPicture& a, const BenchPicture& b) { return std::int64_t{a.a} * a.b < std::int64_t{b.a} * b.b; });
+  const ChildResult idle = RunInChild([&] {
+    DrawPicture(largest, g_leftImage);
     return std::string();
   });
-  const double baselineMiB = idle.peakRssKiB / 1024.0;
+  const ChildResult mpiOnly = RunInChild([] {
+    if (StartMpi()) StopMpi();
+    return std::string();
+  });
 
   std::vector<BenchRow> rows;
-  std::vector<std::pair<std::size_t, std::size_t>> literalToEstimate;  // (ours row, literal row)
+  std::vector<std::pair<std::size_t, std::size_t>> literalToEstimate;  // (sparse-1t row, literal row)
   bool failed = false;
+  auto report = [&](const BenchRow& r, bool ok) {
+    rows.push_back(r);
+    failed = failed || !ok;
+    std::fprintf(stderr, "%-12s %-13s %8.3f s %8.0f MiB  %s\n", r.picture.c_str(), r.solver.c_str(), r.seconds,
+                 r.peakRssMiB, r.check.c_str());
+  };
   for (const BenchPicture& p : pictures) {
-    const Measurement ours = Measure(p, SOLVER_OURS, options.quick);
+    // The sparse engine on one thread runs every picture: the others are
+    // measured and checked against it.
+    const Measurement sparse = Measure(p, SOLVER_SPARSE_ENGINE_1T, options.quick);
     Agreement self;
-    self.ok = ours.outcome.ok;
-    self.verdict = ours.outcome.ok ? "reference" : "FAILED: " + ours.outcome.error;
-    rows.push_back(RowOf(p, SOLVER_OURS, ours, ours, self));
-    std::fprintf(stderr, "%-12s %-13s %8.3f s %8.0f MiB  %s\n", p.name.c_str(), "ours", ours.outcome.seconds,
-                 ours.peakRssMiB, rows.back().check.c_str());
-    if (!ours.outcome.ok || !ours.repeatable) {
-      failed = true;
-      continue;
-    }
-    const std::size_t oursRow = rows.size() - 1;
-    for (Solver solver : {SOLVER_LITERAL, SOLVER_BANDED, SOLVER_SPARSE}) {
-      if (solver == SOLVER_LITERAL && rows[oursRow].nodes > options.literalMax) {
-        literalToEstimate.push_back({oursRow, rows.size()});
+    self.ok = sparse.outcome.ok;
+    self.verdict = sparse.outcome.ok ? "reference" : "FAILED: " + sparse.outcome.error;
+    report(RowOf(p, SOLVER_SPARSE_ENGINE_1T, sparse, sparse, self), self.ok && sparse.repeatable);
+    if (!sparse.outcome.ok) continue;
+    const std::size_t sparseRow = rows.size() - 1;
+    const std::int32_t nodes = rows[sparseRow].nodes;
+
+    Measurement exact;
+    for (Solver solver : {SOLVER_SPARSE_ENGINE_2T, SOLVER_EXACT_ENGINE, SOLVER_LITERAL, SOLVER_DGBSV,
+                          SOLVER_CHOLMOD, SOLVER_BOOMERAMG}) {
+      const bool bandSolver = solver == SOLVER_EXACT_ENGINE || solver == SOLVER_DGBSV;
+      if (bandSolver && nodes > options.bandMax) {
+        report(SkippedRow(rows[sparseRow], solver, "skipped: above " + std::to_string(options.bandMax) + " nodes"),
+               true);
+        continue;
+      }
+      if (solver == SOLVER_LITERAL && (nodes > options.literalMax || !exact.outcome.ok)) {
+        literalToEstimate.push_back({sparseRow, rows.size()});
         rows.push_back(BenchRow{});
         continue;
       }
       const Measurement m = Measure(p, solver, options.quick);
-      const Agreement a = solver == SOLVER_LITERAL ? CompareBitForBit(ours.outcome, m.outcome)
-                                                   : CompareWithinTolerance(ours.outcome, m.outcome);
-      rows.push_back(RowOf(p, solver, m, ours, a));
-      failed = failed || !a.ok || !m.repeatable;
-      std::fprintf(stderr, "%-12s %-13s %8.3f s %8.0f MiB  %s\n", p.name.c_str(), SolverName(solver),
-                   m.outcome.seconds, m.peakRssMiB, rows.back().check.c_str());
+      Agreement a;
+      switch (solver) {
+        case SOLVER_SPARSE_ENGINE_2T:
+          a = CompareBitForBit(sparse.outcome, m.outcome);
+          if (a.ok) a.verdict += " to sparse-1t";
+          break;
+        case SOLVER_LITERAL:
+          a = CompareBitForBit(exact.outcome, m.outcome);
+          if (a.ok) a.verdict += " to exact";
+          break;
+        case SOLVER_EXACT_ENGINE:
+        case SOLVER_CHOLMOD:
+          a = CompareWithinTolerance(sparse.outcome, m.outcome, 1e-8, 1e-7);
+          break;
+        default:
+          a = CompareWithinTolerance(sparse.outcome, m.outcome, 1e-6, 1e-6);
+          break;
+      }
+      if (solver == SOLVER_EXACT_ENGINE) exact = m;
+      report(RowOf(p, solver, m, sparse, a), a.ok && m.repeatable);
     }
   }
 
-  for (const auto& [oursRow, literalRow] : literalToEstimate) {
+  for (const auto& [sparseRow, literalRow] : literalToEstimate) {
     const BenchRow* reference = nullptr;
     for (const BenchRow& r : rows) {
-      if (r.solver == SolverName(SOLVER_LITERAL) && r.runs > 0 && r.family == rows[oursRow].family &&
+      if (r.solver == SolverName(SOLVER_LITERAL) && r.runs > 0 && r.family == rows[sparseRow].family &&
           (reference == nullptr || r.nodes > reference->nodes)) {
         reference = &r;
       }
     }
-    if (reference != nullptr) {
-      rows[literalRow] = EstimateLiteral(rows[oursRow], *reference);
+    if (rows[sparseRow].nodes > options.bandMax) {
+      rows[literalRow] = SkippedRow(rows[sparseRow], SOLVER_LITERAL,
+                                    "skipped: above " + std::to_string(options.bandMax) + " nodes");
+    } else if (reference != nullptr) {
+      rows[literalRow] = EstimateLiteral(rows[sparseRow], *reference);
     } else {
-      BenchRow& skipped = rows[literalRow];
-      skipped.picture = rows[oursRow].picture;
-      skipped.family = rows[oursRow].family;
-      skipped.nodes = rows[oursRow].nodes;
-      skipped.bandwidth = rows[oursRow].bandwidth;
-      skipped.solver = SolverName(SOLVER_LITERAL);
-      skipped.check = "skipped, nothing to estimate from";
+      rows[literalRow] = SkippedRow(rows[sparseRow], SOLVER_LITERAL, "skipped, nothing to estimate from");
     }
   }
 
   double loadAtEnd[1] = {0.0};
   getloadavg(loadAtEnd, 1);
   // Other work on the machine shows in the times; the load says how much there was.
-  std::printf("Peak RSS of a child that only draws the largest picture: %.1f MiB (included in every figure).\n"
-              "Peers and ours run on one thread; times are medians, from the grid to the hand-over.\n"
+  std::printf("Peak RSS of a child that only draws the largest picture (%s): %.1f MiB (included in every figure);\n"
+              "of one that only starts and stops MPI, as boomeramg does outside its timing: %.1f MiB.\n"
+              "sparse-2t runs on two threads, everything else on one; times are medians, from the grid to the "
+              "hand-over.\n"
               "Load average (1 min) at the start: %.2f, after the solvers: %.2f.\n\n",
-              baselineMiB, loadAtStart[0], loadAtEnd[0]);
+              largest.name.c_str(), idle.peakRssKiB / 1024.0, mpiOnly.peakRssKiB / 1024.0, loadAtStart[0],
+              loadAtEnd[0]);
   PrintMarkdownTable(rows, stdout);
   std::printf("\n");
   PrintLiteralModelCheck(rows);
+  PrintGoals(rows);
   RunDisplayFrames(options.quick ? BlockOf(1000) : BlockOf(100000), options.quick, &failed);
 
   if (!options.csvPath.empty() && !WriteCsv(rows, options.csvPath.c_str())) {

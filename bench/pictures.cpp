@@ -1,5 +1,6 @@
 #include "bench/pictures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "res/sample_bitmap.h"
@@ -56,11 +57,60 @@ void DrawPieces(ImageSurface& s, int w, int islandRows) {
   }
 }
 
+void FillDisk(ImageSurface& s, int cx, int cy, int r, std::uint32_t colour) {
+  for (int y = cy - r; y <= cy + r; ++y) {
+    for (int x = cx - r; x <= cx + r; ++x) {
+      if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) WritePixel(s, x, y, colour);
+    }
+  }
+}
+
+// The shapes that make elimination orders work hard: holes and slits bend
+// the separators, floating islands must be found and left out, and the
+// pocket is a piece that carries no current yet hangs on the rest by one
+// pixel.
+void DrawHoles(ImageSurface& s, int w, int h) {
+  DrawRectangle(s, w, h);
+  const int pitch = std::max(12, w / 16);
+  const int hole = pitch * 3 / 10;
+  const int island = std::max(1, pitch * 12 / 100);
+  for (int j = 0; (j + 1) * pitch <= h; ++j) {
+    for (int i = 0; (i + 1) * pitch <= w; ++i) {
+      const int cx = 1 + i * pitch + pitch / 2;
+      const int cy = j * pitch + pitch / 2;
+      FillDisk(s, cx, cy, hole, BLACK);
+      if ((i + j) % 2 == 0) FillDisk(s, cx, cy, island, WHITE);
+    }
+  }
+  // Slits between the hole columns, a third of the height, alternately
+  // from the top and from the bottom edge.
+  for (int i = 1; i * pitch < w; ++i) {
+    const int x = 1 + i * pitch;
+    if (i % 2 == 0) {
+      Fill(s, x, 0, x, h / 3, BLACK);
+    } else {
+      Fill(s, x, h - 1 - h / 3, x, h - 1, BLACK);
+    }
+  }
+  // The pocket: a walled square, open by one pixel in its left wall.
+  const int side = std::max(6, w / 8);
+  const int x0 = 1 + w / 2 + pitch / 2 - side / 2;
+  const int y0 = h / 2 - side / 2;
+  Fill(s, x0, y0, x0 + side - 1, y0 + side - 1, BLACK);
+  Fill(s, x0 + 1, y0 + 1, x0 + side - 2, y0 + side - 2, WHITE);
+  WritePixel(s, x0, y0 + side / 2, WHITE);
+}
+
+std::string SizeName(std::int32_t nodes) {
+  if (nodes % 1000000 == 0) return std::to_string(nodes / 1000000) + "M";
+  if (nodes % 1000 == 0) return std::to_string(nodes / 1000) + "k";
+  return std::to_string(nodes);
+}
+
 BenchPicture RectangleOf(const char* family, std::int32_t nodes, double aspect) {
   const std::int32_t w = static_cast<std::int32_t>(std::lround(std::sqrt(nodes * aspect)));
   const std::int32_t h = static_cast<std::int32_t>(std::lround(static_cast<double>(nodes) / w));
-  const std::string size = nodes % 1000 == 0 ? std::to_string(nodes / 1000) + "k" : std::to_string(nodes);
-  return {std::string(family) + "-" + size, family, SHAPE_RECTANGLE, w, h};
+  return {std::string(family) + "-" + SizeName(nodes), family, SHAPE_RECTANGLE, w, h};
 }
 
 }  // namespace
@@ -81,6 +131,10 @@ bool DrawPicture(const BenchPicture& p, ImageSurface& surface) {
       if (!CreateSurface(surface, p.a + 2, 50 + 4 * p.b + 1)) return false;
       DrawPieces(surface, p.a, p.b);
       return true;
+    case SHAPE_HOLES:
+      if (!CreateSurface(surface, p.a + 2, p.b)) return false;
+      DrawHoles(surface, p.a, p.b);
+      return true;
   }
   return false;
 }
@@ -89,12 +143,33 @@ BenchPicture BlockOf(std::int32_t nodes) { return RectangleOf("block", nodes, 5.
 
 BenchPicture StripOf(std::int32_t nodes) { return RectangleOf("strip", nodes, 3.0); }
 
+BenchPicture HolesOf(std::int32_t nodes) {
+  // The holes' share of the box depends on the whole-pixel pitch and radii:
+  // grow the box until the disks (island disks given back) leave `nodes`.
+  BenchPicture p = RectangleOf("holes", nodes, 5.0 / 4.0);
+  for (int round = 0; round < 4; ++round) {
+    const int pitch = std::max(12, p.a / 16);
+    const double hole = pitch * 3 / 10;
+    const double island = std::max(1, pitch * 12 / 100);
+    const double disks = static_cast<double>(p.a / pitch) * (p.b / pitch);
+    const double conducting =
+        static_cast<double>(p.a) * p.b - disks * M_PI * (hole * hole - island * island / 2) - p.a / pitch * p.b / 3.0;
+    const double grow = std::sqrt(nodes / conducting);
+    p.a = static_cast<std::int32_t>(std::lround(p.a * grow));
+    p.b = static_cast<std::int32_t>(std::lround(p.b * grow));
+  }
+  p.name = "holes-" + SizeName(nodes);
+  p.shape = SHAPE_HOLES;
+  return p;
+}
+
 std::vector<BenchPicture> FullPictureSet() {
   std::vector<BenchPicture> set = {{"sample", "sample", SHAPE_SAMPLE, 0, 0}};
-  for (std::int32_t n : {1000, 5000, 20000, 50000, 100000}) set.push_back(BlockOf(n));
+  for (std::int32_t n : {1000, 5000, 20000, 50000, 100000, 250000, 1000000, 4000000}) set.push_back(BlockOf(n));
   for (std::int32_t n : {1000, 5000, 20000, 30000, 50000, 100000}) set.push_back(StripOf(n));
   set.push_back({"meander-20k", "meander", SHAPE_MEANDER, 200, 25});
   set.push_back({"pieces-16k", "pieces", SHAPE_PIECES, 200, 25});
+  for (std::int32_t n : {20000, 100000, 250000, 1000000, 4000000}) set.push_back(HolesOf(n));
   return set;
 }
 
@@ -103,5 +178,6 @@ std::vector<BenchPicture> QuickPictureSet() {
           BlockOf(1000),
           StripOf(300),
           {"meander-1k", "meander", SHAPE_MEANDER, 50, 5},
-          {"pieces-2k", "pieces", SHAPE_PIECES, 40, 6}};
+          {"pieces-2k", "pieces", SHAPE_PIECES, 40, 6},
+          HolesOf(3000)};
 }

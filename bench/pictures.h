@@ -11,6 +11,7 @@ enum PictureShape {
   SHAPE_RECTANGLE,  // a full conductor of a x b squares between a red and a blue column
   SHAPE_MEANDER,    // b lanes of a x 4 squares, walls open at alternate ends
   SHAPE_PIECES,     // an a x 50 strip between the terminals above a field of b rows of islands
+  SHAPE_HOLES,      // an a x b block with round holes, islands in some, slits and a pocket
 };
 
 struct BenchPicture {
@@ -27,6 +28,10 @@ bool DrawPicture(const BenchPicture& picture, ImageSurface& surface);
 // A full block (aspect 5:4) or strip (aspect 3:1) of about `nodes` squares.
 BenchPicture BlockOf(std::int32_t nodes);
 BenchPicture StripOf(std::int32_t nodes);
+// A 5:4 block of about `nodes` conducting squares (islands included) with
+// round holes, a floating island in every other hole, one-pixel slits from
+// the top and bottom edges, and a pocket hanging on a one-pixel gap.
+BenchPicture HolesOf(std::int32_t nodes);
 
 std::vector<BenchPicture> FullPictureSet();
 // Small pictures of every shape: seconds in total, for checking.

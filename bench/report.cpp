@@ -19,8 +19,8 @@ std::string Ratio(double r) { return r >= 100 ? Format("%.0f", r) : r >= 10 ? Fo
 
 void PrintMarkdownTable(const std::vector<BenchRow>& rows, std::FILE* out) {
   std::fprintf(out,
-               "| picture | nodes | band | solver | runs | time (s) | CPU (s) | time / ours | peak RSS (MiB) | RSS / ours "
-               "| max abs dU vs ours | conductance | check |\n"
+               "| picture | nodes | band | solver | runs | time (s) | CPU (s) | time / sparse-1t | peak RSS (MiB) "
+               "| RSS / sparse-1t | max abs dU | conductance | check |\n"
                "|---|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
   for (const BenchRow& r : rows) {
     if (r.runs == 0 && r.seconds == 0.0) {

@@ -15,9 +15,9 @@ struct BenchRow {
   double seconds = 0.0;        // median wall time
   double cpuSeconds = 0.0;     // median CPU time of the child; far below seconds on a busy machine
   double peakRssMiB = 0.0;     // largest over the runs
-  double timeRatio = 0.0;      // to ours on the same picture
+  double timeRatio = 0.0;      // to sparse-1t on the same picture
   double rssRatio = 0.0;
-  double maxDifference = 0.0;  // largest |potential - ours|
+  double maxDifference = 0.0;  // largest |potential - what it is checked against|
   float conductance = 0.0f;
   std::string check;
 };

@@ -5,10 +5,12 @@
 
 #include "analysis/analysis_run.h"
 #include "analysis/conductor_grid.h"
+#include "analysis/engine_choice.h"
 #include "analysis/evaluation.h"
 #include "analysis/node_table.h"
 #include "analysis/shared_state.h"
 #include "analysis/system_assembly.h"
+#include "bench/amg_solver.h"
 #include "bench/band_solver.h"
 #include "bench/peer_system.h"
 #include "bench/sparse_solver.h"
@@ -36,11 +38,19 @@ void TakeResult(SolveOutcome& out, const NodeRecord* nodes, std::int32_t n, floa
   out.ok = true;
   out.conductance = conductance;
   out.potentials.resize(n);
-  for (std::int32_t k = 0; k < n; ++k) out.potentials[k] = nodes[k].potential;
+  out.redSides.assign(n, 0);
+  for (std::int32_t k = 0; k < n; ++k) {
+    out.potentials[k] = nodes[k].potential;
+    for (std::int32_t code : {nodes[k].north, nodes[k].south, nodes[k].west, nodes[k].east}) {
+      out.redSides[k] += code == CELL_RED_TERMINAL;
+    }
+  }
   out.bandwidth = NodeBandwidth(nodes, n);
 }
 
-SolveOutcome RunOurs() {
+SolveOutcome RunOurs(SolverEngine engine, int threads) {
+  g_solverEngine = engine;
+  g_solverThreads = threads;
   SolveOutcome out;
   HWND window = CreateHeadlessWindow();
   const Clock::time_point start = Clock::now();
@@ -106,7 +116,9 @@ SolveOutcome RunPeer(Solver solver) {
     return out;
   }
   const PeerSystem system = BuildPeerSystem(nodes, n);
-  const std::vector<double> x = solver == SOLVER_BANDED ? SolveBanded(system) : SolveSparseCholesky(system);
+  const std::vector<double> x = solver == SOLVER_DGBSV     ? SolveBanded(system)
+                                : solver == SOLVER_CHOLMOD ? SolveSparseCholesky(system)
+                                                           : SolveBoomerAmgPcg(system);
   if (x.size() != static_cast<std::size_t>(system.size)) {
     out.error = "peer solver failed";
     return out;
@@ -118,6 +130,12 @@ SolveOutcome RunPeer(Solver solver) {
   const float conductance = EvaluateSolution(noRows, nodes, n);
   out.seconds = SecondsSince(start);
   TakeResult(out, nodes, n, conductance);
+  // The evaluation has marked -1.0 where a potential is not valid.
+  out.unroundedPotentials.assign(n, -1.0);
+  for (std::int32_t r = 0; r < system.size; ++r) {
+    const std::int32_t k = system.nodeOf[r];
+    if (nodes[k].potential != -1.0f) out.unroundedPotentials[k] = x[r];
+  }
   return out;
 }
 
@@ -126,19 +144,37 @@ SolveOutcome RunPeer(Solver solver) {
 const char* SolverName(Solver solver) {
   switch (solver) {
     case SOLVER_OURS: return "ours";
+    case SOLVER_EXACT_ENGINE: return "exact";
+    case SOLVER_SPARSE_ENGINE_1T: return "sparse-1t";
+    case SOLVER_SPARSE_ENGINE_2T: return "sparse-2t";
     case SOLVER_LITERAL: return "literal";
-    case SOLVER_BANDED: return "lapack-dgbsv";
-    case SOLVER_SPARSE: return "cholmod";
+    case SOLVER_DGBSV: return "lapack-dgbsv";
+    case SOLVER_CHOLMOD: return "cholmod";
+    case SOLVER_BOOMERAMG: return "boomeramg";
   }
   return "?";
 }
 
 SolveOutcome RunSolver(Solver solver) {
   switch (solver) {
-    case SOLVER_OURS: return RunOurs();
+    case SOLVER_OURS: return RunOurs(ENGINE_AUTO, 0);
+    case SOLVER_EXACT_ENGINE: return RunOurs(ENGINE_EXACT, 1);
+    case SOLVER_SPARSE_ENGINE_1T: return RunOurs(ENGINE_SPARSE, 1);
+    case SOLVER_SPARSE_ENGINE_2T: return RunOurs(ENGINE_SPARSE, 2);
     case SOLVER_LITERAL: return RunLiteral();
-    case SOLVER_BANDED:
-    case SOLVER_SPARSE: return RunPeer(solver);
+    case SOLVER_DGBSV:
+    case SOLVER_CHOLMOD: return RunPeer(solver);
+    case SOLVER_BOOMERAMG: {
+      // Started outside the timing: it is the run-time's cost, not the solver's.
+      if (!StartMpi()) {
+        SolveOutcome out;
+        out.error = "MPI_Init failed";
+        return out;
+      }
+      SolveOutcome out = RunPeer(solver);
+      StopMpi();
+      return out;
+    }
   }
   return {};
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Plots solve time against node count for the four solvers from the
+# Plots solve time against node count for every solver from the
 # benchmark's CSV: docs/solver-times.csv -> docs/solver-times.png.
 #   scripts/bench-plot.sh [CSV [PNG]]
 set -euo pipefail
@@ -10,10 +10,10 @@ command -v gnuplot >/dev/null || { echo "gnuplot is missing: run scripts/install
 
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-# One file per solver and kind of point: measured blocks, measured strips,
+# One file per solver and kind of point: measured blocks, strips and holes,
 # other measured pictures, estimated points (runs = 0, any family).
 awk -F, -v dir="$data" 'NR > 1 && $7 > 0 {
-  kind = ($6 == 0) ? "estimated" : ($2 == "block" || $2 == "strip") ? $2 : "other"
+  kind = ($6 == 0) ? "estimated" : ($2 == "block" || $2 == "strip" || $2 == "holes") ? $2 : "other"
   print $3, $7 > (dir "/" $5 "-" kind ".dat")
 }' "$csv"
 for f in "$data"/*.dat; do sort -n -o "$f" "$f"; done
@@ -22,21 +22,24 @@ series() {  # solver colour
   local s=$1 c=$2 out=""
   [ -s "$data/$s-block.dat" ] && out+="'$data/$s-block.dat' with linespoints lw 2 pt 7 ps 1.2 lc rgb '$c' title '$s',"
   [ -s "$data/$s-strip.dat" ] && out+="'$data/$s-strip.dat' with linespoints lw 2 dt 2 pt 9 ps 1.3 lc rgb '$c' notitle,"
+  [ -s "$data/$s-holes.dat" ] && out+="'$data/$s-holes.dat' with linespoints lw 2 dt 3 pt 13 ps 1.3 lc rgb '$c' notitle,"
   [ -s "$data/$s-other.dat" ] && out+="'$data/$s-other.dat' with points pt 5 ps 1.1 lc rgb '$c' notitle,"
   [ -s "$data/$s-estimated.dat" ] && out+="'$data/$s-estimated.dat' with points pt 6 ps 1.6 lw 2 lc rgb '$c' notitle,"
   printf '%s' "$out"
 }
-plots="$(series ours '#d62728')$(series literal '#444444')$(series lapack-dgbsv '#1f77b4')$(series cholmod '#2ca02c')"
+plots="$(series sparse-1t '#d62728')$(series sparse-2t '#ff9896')$(series exact '#9467bd')$(series literal '#444444')"
+plots+="$(series lapack-dgbsv '#1f77b4')$(series cholmod '#2ca02c')$(series boomeramg '#ff7f0e')"
 
 gnuplot <<GP
 set terminal pngcairo size 960,640 font ',11'
 set output '$png'
-set title "Solve time, grid to hand-over (one thread)\nsolid: blocks 5:4, dashed: strips 3:1, squares: sample, meander, pieces; open circles: literal, estimated"
+set title "Solve time, grid to hand-over (one thread but sparse-2t)\nsolid: blocks 5:4, dashed: strips 3:1, dotted: holes, squares: sample, meander, pieces; open circles: literal, estimated"
 set logscale xy
-set xrange [500:200000]
+set xrange [500:6000000]
 set xlabel 'conducting squares (nodes)'
 set ylabel 'median wall time (s)'
 set format y '10^{%L}'
+set format x '%.0s%c'
 set grid xtics ytics mxtics mytics lc rgb '#dddddd'
 set key top left
 plot ${plots%,}

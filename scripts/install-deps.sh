@@ -8,7 +8,7 @@ packages=(
   cmake g++ make libgtest-dev libstb-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine64 xvfb x11-utils
-  liblapacke-dev libopenblas-dev libsuitesparse-dev gnuplot-nox pkg-config
+  liblapacke-dev libopenblas-dev libsuitesparse-dev libhypre-dev libopenmpi-dev gnuplot-nox pkg-config
 )
 missing=()
 for p in "${packages[@]}"; do
