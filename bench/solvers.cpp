@@ -77,18 +77,31 @@ SolveOutcome RunOurs(SolverEngine engine, int threads) {
   return out;
 }
 
+// The grid and node table of g_leftImage; false, with the reason in `out`,
+// when there are none.
+bool TakeNodes(SolveOutcome& out, ConductorGrid** grid, NodeRecord** nodes) {
+  *grid = BuildConductorGrid();
+  if (*grid == nullptr) {
+    out.error = "no conductor";
+    return false;
+  }
+  *nodes = BuildNodeTable(*grid);
+  if (*nodes == nullptr) {
+    out.error = "out of memory";
+    return false;
+  }
+  return true;
+}
+
 SolveOutcome RunLiteral() {
   SolveOutcome out;
   HWND window = CreateHeadlessWindow();
   const Clock::time_point start = Clock::now();
-  ConductorGrid* grid = BuildConductorGrid();
-  if (grid == nullptr) {
-    out.error = "no conductor";
-    return out;
-  }
+  ConductorGrid* grid = nullptr;
+  NodeRecord* nodes = nullptr;
+  if (!TakeNodes(out, &grid, &nodes)) return out;
   const std::int32_t n = grid->nodeCount;
-  NodeRecord* nodes = BuildNodeTable(grid);
-  MatrixRow* rows = nodes == nullptr ? nullptr : AssembleSystem(nodes, n, window);
+  MatrixRow* rows = AssembleSystem(nodes, n, window);
   if (rows == nullptr) {
     out.error = "out of memory";
     return out;
@@ -104,17 +117,10 @@ SolveOutcome RunLiteral() {
 SolveOutcome RunPeer(Solver solver) {
   SolveOutcome out;
   const Clock::time_point start = Clock::now();
-  ConductorGrid* grid = BuildConductorGrid();
-  if (grid == nullptr) {
-    out.error = "no conductor";
-    return out;
-  }
+  ConductorGrid* grid = nullptr;
+  NodeRecord* nodes = nullptr;
+  if (!TakeNodes(out, &grid, &nodes)) return out;
   const std::int32_t n = grid->nodeCount;
-  NodeRecord* nodes = BuildNodeTable(grid);
-  if (nodes == nullptr) {
-    out.error = "out of memory";
-    return out;
-  }
   const PeerSystem system = BuildPeerSystem(nodes, n);
   const std::vector<double> x = solver == SOLVER_DGBSV     ? SolveBanded(system)
                                 : solver == SOLVER_CHOLMOD ? SolveSparseCholesky(system)
@@ -124,10 +130,7 @@ SolveOutcome RunPeer(Solver solver) {
     return out;
   }
   StorePeerPotentials(system, x.data(), nodes, n);
-  // The evaluation releases a row table; the peers' matrices live elsewhere,
-  // so it gets one without rows.
-  MatrixRow* noRows = static_cast<MatrixRow*>(std::calloc(n, sizeof(MatrixRow)));
-  const float conductance = EvaluateSolution(noRows, nodes, n);
+  const float conductance = EvaluatePotentials(nodes, n);
   out.seconds = SecondsSince(start);
   TakeResult(out, nodes, n, conductance);
   // The evaluation has marked -1.0 where a potential is not valid.

@@ -337,49 +337,52 @@ void CountingRelease(void* block) {
   std::free(block);
 }
 
-TEST(SparseEngine, OutOfMemoryAtEveryAllocationLeavesNothingBehind) {
-  LargeHoles();
-  ConductorGrid* grid = BuildConductorGrid();
-  NodeRecord* nodes = BuildNodeTable(grid);
-  const SolverHeap saved = g_solverHeap;
-  g_solverHeap.allocate = CountingAllocate;
-  g_solverHeap.release = CountingRelease;
-  g_counting = CountingHeap{};
-  ASSERT_EQ(SolveSparse(grid, nodes, grid->nodeCount, 2), SPARSE_SOLVED);
+// The large picture's grid and node table, with the engine's heap counted.
+class SparseEngineHeap : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LargeHoles();
+    grid = BuildConductorGrid();
+    nodes = BuildNodeTable(grid);
+    saved = g_solverHeap;
+    g_solverHeap.allocate = CountingAllocate;
+    g_solverHeap.release = CountingRelease;
+    g_counting = CountingHeap{};
+  }
+  void TearDown() override {
+    g_solverHeap = saved;
+    std::free(nodes);
+    std::free(grid);
+    ClearPicture();
+  }
+  SparseOutcome Solve() { return SolveSparse(grid, nodes, grid->nodeCount, 2); }
+
+  ConductorGrid* grid = nullptr;
+  NodeRecord* nodes = nullptr;
+  SolverHeap saved{};
+};
+
+TEST_F(SparseEngineHeap, OutOfMemoryAtEveryAllocationLeavesNothingBehind) {
+  ASSERT_EQ(Solve(), SPARSE_SOLVED);
   const int allocations = g_counting.calls;
   EXPECT_EQ(g_counting.live, 0);
   for (int failAt = 1; failAt <= allocations; ++failAt) {
     g_counting = CountingHeap{failAt};
-    EXPECT_EQ(SolveSparse(grid, nodes, grid->nodeCount, 2), SPARSE_NO_MEMORY) << "allocation " << failAt;
+    EXPECT_EQ(Solve(), SPARSE_NO_MEMORY) << "allocation " << failAt;
     EXPECT_EQ(g_counting.live, 0) << "allocation " << failAt;
   }
-  g_solverHeap = saved;
-  std::free(nodes);
-  std::free(grid);
-  ClearPicture();
 }
 
 void AbandonHalfway(float progress) {
   if (g_solverPhase.load() == 1 && progress > 0.3f) g_solverAbandoned.store(true);
 }
 
-TEST(SparseEngine, AbandonInTheMiddleOfTheFactorisation) {
-  LargeHoles();
-  ConductorGrid* grid = BuildConductorGrid();
-  NodeRecord* nodes = BuildNodeTable(grid);
-  const SolverHeap saved = g_solverHeap;
-  g_solverHeap.allocate = CountingAllocate;
-  g_solverHeap.release = CountingRelease;
-  g_counting = CountingHeap{};
+TEST_F(SparseEngineHeap, AbandonInTheMiddleOfTheFactorisation) {
   g_progressWatcher = AbandonHalfway;
-  EXPECT_EQ(SolveSparse(grid, nodes, grid->nodeCount, 2), SPARSE_ABANDONED);
+  EXPECT_EQ(Solve(), SPARSE_ABANDONED);
   EXPECT_EQ(g_counting.live, 0);
   g_progressWatcher = nullptr;
   g_solverAbandoned.store(false);
-  g_solverHeap = saved;
-  std::free(nodes);
-  std::free(grid);
-  ClearPicture();
 }
 
 TEST(SparseEngine, TheSolverThreadTakesItAboveTheBoundAndReportsItsOutOfMemory) {
