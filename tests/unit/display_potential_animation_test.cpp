@@ -134,7 +134,7 @@ TEST(DisplayPhasedPotentialColour, SameBitsAsPotentialColour) {
   std::vector<double> times;
   double t = 0.0;
   for (int frame = 0; frame < 300; ++frame, t += 0.01) times.push_back(t);
-  for (const double far : {1234.56, 20000.0, 39999.99, 40000.0, 120000.0, -3.0}) times.push_back(far);
+  for (const double late : {1234.56, 20000.0, 39999.99, 40000.0, 120000.0, -3.0}) times.push_back(late);
   long compared = 0;
   for (const double time : times) {
     const FramePhases frame = FramePhasesAt(time);
