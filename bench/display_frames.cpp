@@ -57,8 +57,8 @@ FrameTimes TimeDisplayFrames(std::int32_t paintRuns, std::int32_t animateRuns) {
 namespace {
 
 // The client area the main window can have on a 1280 x 1024 screen under
-// Wine: the work area less the frame, caption and menu bar.
-constexpr std::int32_t kRoomWidth = 1274, kRoomHeight = 977;
+// Wine: the work area less the frame, caption and menu bar (6 x 44 there).
+constexpr std::int32_t kRoomWidth = 1274, kRoomHeight = 980;
 // What the window measures for the widest status text of a large picture.
 constexpr std::int32_t kTextWidth = 330;
 
