@@ -8,10 +8,11 @@
 #include "app/analysis_start.h"
 #include "app/app_state.h"
 #include "app/picture_loading.h"
+#include "app/window_layout.h"
 #include "display/current_density.h"
 #include "display/potential_animation.h"
+#include "display/shown_views.h"
 #include "display/status_text.h"
-#include "image/surface_win.h"
 #include "res/resource.h"
 
 void RegisterMainClass(HINSTANCE instance) {
@@ -49,9 +50,9 @@ BOOL InitMainWindow(HINSTANCE instance, int showCommand) {
 // solver's progress while no result is published.
 static void Tick(HWND window) {
   if (g_nodes != nullptr) {
-    AnimatePotentials();
+    AnimateShownViews();
     g_animTime += 0.01;
-    const RECT views{0, 0, 2 * g_leftImage.width, g_leftImage.height};
+    const RECT views = ViewsRect();
     RedrawWindow(window, &views, nullptr, RDW_INVALIDATE | RDW_ERASE);
   } else {
     UpdateProgressText();
@@ -61,8 +62,7 @@ static void Tick(HWND window) {
 static void Paint(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
-  if (HoldsBitmap(g_leftImage)) DrawSurface(g_leftImage, dc, 0);
-  if (HoldsBitmap(g_rightImage)) DrawSurface(g_rightImage, dc, g_leftImage.width);
+  DrawViews(window, dc);
   EndPaint(window, &paint);
 }
 
@@ -90,14 +90,20 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_TIMER:
       Tick(window);
       return 0;
-    case WM_MOUSEMOVE:
-      UpdateProbeText(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    case WM_MOUSEMOVE: {
+      // The probe names picture pixels, whatever the scale of the views.
+      std::int32_t x, y;
+      ProbePoint(g_shownViews.layout, static_cast<short>(LOWORD(lParam)),
+                 static_cast<short>(HIWORD(lParam)), &x, &y);
+      UpdateProbeText(x, y);
       return 0;
+    }
     case WM_SOLVER_DONE:
       // A superseded analysis's table is released there and shows nothing.
       if (AcceptSolverResult(wParam, lParam)) {
         g_animTime = 0.0;
         PaintCurrentDensity();
+        ShowResults();
         UpdateProbeText(-1, -1);
         Tick(window);
       }

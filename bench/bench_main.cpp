@@ -403,6 +403,7 @@ int main(int argc, char** argv) {
   PrintLiteralModelCheck(rows);
   PrintGoals(rows);
   RunDisplayFrames(options.quick ? BlockOf(1000) : BlockOf(100000), options.quick, &failed);
+  RunWindowFrames(options.quick, &failed);
 
   if (!options.csvPath.empty() && !WriteCsv(rows, options.csvPath.c_str())) {
     std::fprintf(stderr, "cannot write %s\n", options.csvPath.c_str());

@@ -48,19 +48,26 @@ double CosineOfReduced(double r) {
 
 }  // namespace
 
-float SineAsFloat(double x) {
-  if (!(std::fabs(x) < kReducible)) return static_cast<float>(std::sin(x));
+// sin(x + shift x pi/2) for |x| < 2^19.
+static double NearSineShifted(double x, std::int64_t shift) {
   const double n = (x * kTwoOverPi + kRoundingShift) - kRoundingShift;
   // n x head is exact and lies within a factor 2 of x: the first difference
   // is exact too.
   const double r = (x - n * kHalfPiHead) - n * kHalfPiTail;
-  double y;
-  switch (static_cast<std::int64_t>(n) & 3) {
-    case 0: y = SineOfReduced(r); break;
-    case 1: y = CosineOfReduced(r); break;
-    case 2: y = -SineOfReduced(r); break;
-    default: y = -CosineOfReduced(r); break;
+  switch ((static_cast<std::int64_t>(n) + shift) & 3) {
+    case 0: return SineOfReduced(r);
+    case 1: return CosineOfReduced(r);
+    case 2: return -SineOfReduced(r);
+    default: return -CosineOfReduced(r);
   }
+}
+
+double NearSine(double x) { return NearSineShifted(x, 0); }
+double NearCosine(double x) { return NearSineShifted(x, 1); }
+
+float SineAsFloat(double x) {
+  if (!(std::fabs(x) < kReducible)) return static_cast<float>(std::sin(x));
+  const double y = NearSine(x);
   const float below = static_cast<float>(y - kSlack);
   if (below == static_cast<float>(y + kSlack)) return below;
   return static_cast<float>(std::sin(x));

@@ -4,3 +4,6 @@
 #pragma once
 
 float SineAsFloat(double x);
+// Within 3e-14 of sin(x) and cos(x) for |x| < 2^19.
+double NearSine(double x);
+double NearCosine(double x);

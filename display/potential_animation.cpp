@@ -28,18 +28,67 @@ static double FractionalPart(double v) {
   return v - static_cast<double>(static_cast<std::int64_t>(v));
 }
 
-std::uint32_t PotentialColour(float p, float b, double t) {
-  float v7, v9, v11;
-  if (static_cast<double>(p) < 0.0) {  // a separate conductor: flat grey
-    v7 = v9 = v11 = 100.0f;
-  } else {
-    const double s = static_cast<double>(p) + t;
-    const float w = BandWeight(static_cast<float>(FractionalPart(7.0 * s)));
-    v7 = SineAsFloat(7.0 * s) * 63.0f + 127.0f + w * 50.0f;
-    v9 = SineAsFloat(9.0 * s) * 53.0f + 127.0f + w * 60.0f;
-    v11 = SineAsFloat(11.0 * s) * 63.0f + 127.0f + w * 40.0f;
-  }
+static std::uint32_t ChannelColour(float b, float v7, float v9, float v11) {
   return ColourFromChannels(std::floor(b * v9), std::floor(b * v11), std::floor(b * v7));
+}
+
+std::uint32_t PotentialColour(float p, float b, double t) {
+  if (static_cast<double>(p) < 0.0) return ChannelColour(b, 100.0f, 100.0f, 100.0f);  // flat grey
+  const double s = static_cast<double>(p) + t;
+  const float w = BandWeight(static_cast<float>(FractionalPart(7.0 * s)));
+  return ChannelColour(b, SineAsFloat(7.0 * s) * 63.0f + 127.0f + w * 50.0f,
+                       SineAsFloat(9.0 * s) * 53.0f + 127.0f + w * 60.0f,
+                       SineAsFloat(11.0 * s) * 63.0f + 127.0f + w * 40.0f);
+}
+
+// The angle-sum rule gives sin(k s) from the node's and the frame's sines
+// within 2e-13 + 4e-15 |t| of the run-time's sine of the rounded k x s (the
+// roundings of p + t, k x s, k x p and k x t included). Whenever every value
+// that close rounds to the same float, that float is the described one;
+// otherwise SineAsFloat decides, as for any other square.
+static const double kFactors[3] = {7.0, 9.0, 11.0};
+// Up to here k x t stays within the near sine's range.
+static const double kPhasedTimes = 40000.0;
+
+PotentialPhases PhasesOf(float p) {
+  PotentialPhases phases{};
+  for (int k = 0; k < 3; ++k) {
+    const double angle = kFactors[k] * static_cast<double>(p);
+    phases.sine[k] = NearSine(angle);
+    phases.cosine[k] = NearCosine(angle);
+  }
+  return phases;
+}
+
+FramePhases FramePhasesAt(double t) {
+  FramePhases frame{};
+  frame.t = t;
+  frame.usable = std::fabs(t) < kPhasedTimes;
+  if (!frame.usable) return frame;
+  for (int k = 0; k < 3; ++k) {
+    frame.sine[k] = NearSine(kFactors[k] * t);
+    frame.cosine[k] = NearCosine(kFactors[k] * t);
+  }
+  frame.slack = 1e-12 + 1e-14 * std::fabs(t);
+  return frame;
+}
+
+float PhasedSine(const PotentialPhases& node, const FramePhases& frame, int k, double s) {
+  const double y = node.sine[k] * frame.cosine[k] + node.cosine[k] * frame.sine[k];
+  const float below = static_cast<float>(y - frame.slack);
+  return below == static_cast<float>(y + frame.slack) ? below : SineAsFloat(kFactors[k] * s);
+}
+
+std::uint32_t PhasedPotentialColour(float p, float b, const PotentialPhases& node,
+                                    const FramePhases& frame) {
+  // Potentials outside the solver's range (and no number) take the long way.
+  if (!frame.usable || !(p >= 0.0f && p < 4.0f)) return PotentialColour(p, b, frame.t);
+  const double s = static_cast<double>(p) + frame.t;
+  float sine[3];
+  for (int k = 0; k < 3; ++k) sine[k] = PhasedSine(node, frame, k, s);
+  const float w = BandWeight(static_cast<float>(FractionalPart(7.0 * s)));
+  return ChannelColour(b, sine[0] * 63.0f + 127.0f + w * 50.0f, sine[1] * 53.0f + 127.0f + w * 60.0f,
+                       sine[2] * 63.0f + 127.0f + w * 40.0f);
 }
 
 void AnimatePotentials() {
@@ -50,5 +99,17 @@ void AnimatePotentials() {
   for (std::int32_t k = 0; k < count; ++k) {
     const NodeRecord& node = nodes[k];
     WritePixel(g_rightImage, node.x, node.y, PotentialColour(node.potential, node.brightness, t));
+  }
+}
+
+void AnimatePotentialsPhased(const PotentialPhases* phases) {
+  if (!HoldsBitmap(g_rightImage) || g_nodeCount <= 0) return;
+  const FramePhases frame = FramePhasesAt(g_animTime);
+  const NodeRecord* const nodes = g_nodes;
+  const std::int32_t count = g_nodeCount;
+  for (std::int32_t k = 0; k < count; ++k) {
+    const NodeRecord& node = nodes[k];
+    WritePixel(g_rightImage, node.x, node.y,
+               PhasedPotentialColour(node.potential, node.brightness, phases[k], frame));
   }
 }

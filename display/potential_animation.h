@@ -10,3 +10,28 @@ float BandWeight(float f);
 std::uint32_t PotentialColour(float p, float b, double t);
 // Paints one frame for g_animTime into g_rightImage.
 void AnimatePotentials();
+
+// The same colours with a fraction of the work: what depends on the
+// potential alone is computed once per node, what depends on the time once
+// per frame.
+struct PotentialPhases {
+  double sine[3];    // of 7p, 9p and 11p
+  double cosine[3];
+};
+struct FramePhases {
+  double t;
+  bool usable;  // false far out in time, where every colour takes the long way
+  double sine[3];  // of 7t, 9t and 11t
+  double cosine[3];
+  double slack;
+};
+PotentialPhases PhasesOf(float p);
+FramePhases FramePhasesAt(double t);
+// SineAsFloat(f s) for the k-th factor f of 7, 9 and 11, given s = p + t
+// of a frame in use.
+float PhasedSine(const PotentialPhases& node, const FramePhases& frame, int k, double s);
+// Bit for bit PotentialColour(p, b, frame.t), given PhasesOf(p).
+std::uint32_t PhasedPotentialColour(float p, float b, const PotentialPhases& node,
+                                    const FramePhases& frame);
+// AnimatePotentials, given PhasesOf each node's potential in table order.
+void AnimatePotentialsPhased(const PotentialPhases* phases);

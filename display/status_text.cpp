@@ -35,6 +35,37 @@ void UpdateProgressText() {
   SetWindowTextA(g_hStatus, text);
 }
 
+std::vector<std::string> WidestStatusTexts(std::int32_t width, std::int32_t height,
+                                           std::int32_t nodeCount) {
+  // Six decimals are the most DecimalsFor gives, below 0.001; no current or
+  // conductance reaches as many digits before the point. A resistance
+  // stays below the count of squares in series plus one.
+  const double smallest = 0.000999;
+  const int x = width > 0 ? width - 1 : 0, y = height > 0 ? height - 1 : 0;
+  const char* const probes[] = {"U=%.3f I=%.6f at (%i,%i)", "Red Terminal U=1 I=%.6f at (%i,%i)",
+                                "Blue Terminal U=0 I=%.6f at (%i,%i)"};
+  std::vector<std::string> texts = {"Create Matrix", "Done", "Resistance: infinite",
+                                    "Resistance: unknown"};
+  char text[256];
+  std::snprintf(text, sizeof text, "Gaussian elimination, Progress %.1f%% of rows", 100.0);
+  texts.push_back(text);
+  std::snprintf(text, sizeof text, "backward substitution, Progress %.1f%% of rows", 100.0);
+  texts.push_back(text);
+  std::snprintf(text, sizeof text, "Resistance: %.6f", smallest);
+  texts.push_back(text);
+  std::snprintf(text, sizeof text, "Resistance: %.0f", static_cast<double>(nodeCount) + 1.0);
+  texts.push_back(text);
+  std::snprintf(text, sizeof text, probes[0], -0.05, smallest, x, y);
+  texts.push_back(text);
+  for (int k = 1; k < 3; ++k) {
+    std::snprintf(text, sizeof text, probes[k], smallest, x, y);
+    texts.push_back(text);
+  }
+  std::snprintf(text, sizeof text, "Separate Conductor at (%i,%i)", x, y);
+  texts.push_back(text);
+  return texts;
+}
+
 // Zero conductance means no current at all: the resistance reads as a word
 // rather than whatever the run-time makes of an infinity. A conductance that
 // is not a number has no resistance to show either.

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/win.h"
 
@@ -9,6 +11,11 @@ extern HWND g_hStatus;
 
 unsigned DecimalsFor(double value);
 void UpdateProgressText();
+// The widest texts the status line can show for a width x height picture of
+// nodeCount nodes: each kind of text with the most characters its numbers
+// can have, the probe texts at the largest coordinates.
+std::vector<std::string> WidestStatusTexts(std::int32_t width, std::int32_t height,
+                                           std::int32_t nodeCount);
 // (-1, -1) asks for the resistance text.
 void UpdateProbeText(int x, int y);
 // The error box's text, bounded by `size`; what ShowOutOfMemory shows.

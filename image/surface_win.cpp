@@ -160,6 +160,18 @@ void DrawSurface(const ImageSurface& surface, HDC dc, int x) {
   GdiFlush();  // the next frame is written into the DIB memory directly
 }
 
+void DrawSurfaceScaled(const ImageSurface& surface, HDC dc, int x, int width, int height) {
+  if (width == surface.width && height == surface.height) {
+    DrawSurface(surface, dc, x);
+    return;
+  }
+  if (!HoldsBitmap(surface)) return;
+  const int previous = SetStretchBltMode(dc, COLORONCOLOR);  // repeats pixels, mixes none
+  StretchBlt(dc, x, 0, width, height, SurfaceDc(surface), 0, 0, surface.width, surface.height, SRCCOPY);
+  SetStretchBltMode(dc, previous);
+  GdiFlush();
+}
+
 bool LoadSurfaceFromFile(ImageSurface& surface, const char* path, const char** reason) {
   if (HoldsBitmap(surface)) return false;
   if (!StartGdiplus()) {

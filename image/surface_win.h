@@ -9,3 +9,6 @@
 bool TakeOverBitmap(ImageSurface& surface, HBITMAP bitmap);
 // Copies the whole surface 1:1 into `dc` with its top-left corner at (x, 0).
 void DrawSurface(const ImageSurface& surface, HDC dc, int x);
+// Draws the whole surface into `dc` at (x, 0) as width x height; a whole
+// enlargement shows each pixel as a square of equal pixels.
+void DrawSurfaceScaled(const ImageSurface& surface, HDC dc, int x, int width, int height);

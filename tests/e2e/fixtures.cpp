@@ -67,6 +67,9 @@ bool WriteFixtures(const std::string& folder, Fixtures* fixtures, std::string* e
   fixtures->transparentGif = dir + "\\transparent.gif";
   fixtures->greyPng = dir + "\\grey.png";
   fixtures->onePixelPng = dir + "\\one-pixel.png";
+  fixtures->tinyStripPng = dir + "\\tiny-40x10.png";
+  fixtures->tinyBlockPng = dir + "\\tiny-8x6.png";
+  fixtures->largePng = dir + "\\large-2000x1500.png";
 
   const Raster strip = Strip(160, 60, 20, 20, 10, 59, kWhite);
   // Grey squares: the brightness shading of the map shows in the pixels.
@@ -80,6 +83,10 @@ bool WriteFixtures(const std::string& folder, Fixtures* fixtures, std::string* e
 
   // 49 000 nodes in rows of 350: about 5 s of elimination under Wine here.
   fixtures->slowRaster = Strip(352, 140, 0, 140, 0, 350, kWhite);
+  Raster large = MakeRaster(kLargeWidth, kLargeHeight, kBlack);
+  FillRect(large, kColumnLeft, kRedTop, kColumnRight, kRedTop + 20, kRed);
+  FillRect(large, kColumnLeft, kRedTop + 20, kColumnRight, kBlueBottom - 20, kWhite);
+  FillRect(large, kColumnLeft, kBlueBottom - 20, kColumnRight, kBlueBottom, kBlue);
   // The cut falls in row 24 of 60, after 4 of the strip's 20 rows.
   const std::size_t truncatedSize = 12000;
 
@@ -94,7 +101,10 @@ bool WriteFixtures(const std::string& folder, Fixtures* fixtures, std::string* e
       WritePngHeaderOnly(46341, 46341, fixtures->hugePng) &&
       WriteGif(gif, fixtures->transparentGif, Rgb(200, 200, 200)) &&
       WriteGreyPng(GreyRamp(), fixtures->greyPng) &&
-      WritePng(MakeRaster(1, 1, kWhite), fixtures->onePixelPng);
+      WritePng(MakeRaster(1, 1, kWhite), fixtures->onePixelPng) &&
+      WritePng(Strip(40, 10, 2, 6, 2, 35, kWhite), fixtures->tinyStripPng) &&
+      WritePng(Strip(8, 6, 1, 4, 1, 5, kWhite), fixtures->tinyBlockPng) &&
+      WritePng(large, fixtures->largePng);
   if (!ok) *error = "cannot write the fixtures into " + dir;
   return ok;
 }

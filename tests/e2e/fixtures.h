@@ -24,7 +24,17 @@ struct Fixtures {
   std::string transparentGif; // the GIF strip with its conductor colour transparent
   std::string greyPng;        // 8-bit grey shades, no terminal
   std::string onePixelPng;    // a single conducting square
+
+  // Pictures far from the sample's size.
+  std::string tinyStripPng;   // 40 x 10: 6 rows of 35 squares, R = 6.00
+  std::string tinyBlockPng;   // 8 x 6: 4 rows of 5 squares, R = 1.50
+  std::string largePng;       // 2000 x 1500, mostly insulator: a column 20 squares wide
 };
+
+// The large picture's column: terminal bands of 20 rows above and below
+// 1400 rows of conductor.
+constexpr int kLargeWidth = 2000, kLargeHeight = 1500;
+constexpr int kColumnLeft = 990, kColumnRight = 1010, kRedTop = 40, kBlueBottom = 1460;
 
 constexpr int kSeparateX = 120, kSeparateY = 30;  // a pixel of the separate conductor
 constexpr int kGreyWidth = 128, kGreyHeight = 40;

@@ -19,6 +19,16 @@ void FillRect(Raster& raster, int left, int top, int right, int bottom, std::uin
   }
 }
 
+Raster EnlargeRaster(const Raster& raster, int zoom) {
+  Raster large = MakeRaster(raster.width * zoom, raster.height * zoom, 0);
+  for (int y = 0; y < large.height; ++y) {
+    for (int x = 0; x < large.width; ++x) {
+      large.pixels[static_cast<std::size_t>(y) * large.width + x] = PixelAt(raster, x / zoom, y / zoom);
+    }
+  }
+  return large;
+}
+
 Raster CropRaster(const Raster& raster, int left, int top, int width, int height) {
   // Clipped to the raster: a window smaller than expected shows as a size
   // mismatch, not as a read outside the pixels.

@@ -19,5 +19,7 @@ inline std::uint32_t Rgb(int r, int g, int b) {
   return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 |
          static_cast<std::uint32_t>(b) << 16;
 }
+// Every pixel repeated as a zoom x zoom square.
+Raster EnlargeRaster(const Raster& raster, int zoom);
 // The part [left, left + width) x [top, top + height) that lies inside.
 Raster CropRaster(const Raster& raster, int left, int top, int width, int height);

@@ -5,6 +5,7 @@
 #include "display/current_density.h"
 #include "display/potential_animation.h"
 #include "display/status_text.h"
+#include "display/view_reduction.h"
 #include "image/image_surface.h"
 #include "res/sample_bitmap.h"
 #include "tests/support/test_window.h"
@@ -79,6 +80,15 @@ bool ReferenceDecodes(const std::string& path) {
 }
 
 Raster ReferenceLeftImage() { return FromSurface(g_leftImage); }
+
+Raster ReferenceReducedLeftImage(int viewWidth, int viewHeight) {
+  ImageSurface reduced;
+  if (!CreateSurface(reduced, viewWidth, viewHeight)) return Raster{};
+  ReduceSurface(g_leftImage, reduced);
+  Raster raster = FromSurface(reduced);
+  DestroySurface(reduced);
+  return raster;
+}
 
 int MatchAnimationFrame(const Raster& right, int firstFrame, int lastFrame, int* fewestDiffering) {
   *fewestDiffering = right.width * right.height;

@@ -16,6 +16,8 @@ bool AnalyseReference(const std::string& path, std::string* error);
 bool ReferenceDecodes(const std::string& path);
 
 Raster ReferenceLeftImage();
+// The current-density map reduced to vw x vh, as a reduced view shows it.
+Raster ReferenceReducedLeftImage(int viewWidth, int viewHeight);
 // The first frame k, firstFrame <= k <= lastFrame, of the potential
 // animation (time t = 0.01 added k times, as the program counts it) that
 // equals `right`, or -1; `fewestDiffering` receives the closest frame's

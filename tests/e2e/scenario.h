@@ -50,8 +50,14 @@ bool ChooseInDialog(Checks& checks, const AppProcess& app, HWND dialog, const st
 // The message of a message box, then OK pressed with a real click; the box
 // must close. \r\n in the message stays as it is.
 std::string AnswerMessageBox(Checks& checks, HWND box, const char* what);
+// The window shows a width x height picture as it must: two views of the
+// picture's size, or, for a picture too narrow for its texts, enlarged by
+// the largest whole factor that keeps a view within 200 x 200. Returns the
+// factor, 0 after a failed check.
+int ExpectFitted(Checks& checks, const AppProcess& app, int width, int height, const char* what);
 // The loaded picture is analysed: its resistance, a window fitted to it and
-// the current-density map the portable code computes for it.
+// the current-density map the portable code computes for it, enlarged as
+// the window shows it.
 void ExpectAnalysed(Checks& checks, const AppProcess& app, const std::string& path,
                     const std::string& resistance, int width, int height);
 // The picture is shown unanalysed: the window fitted to it, the picture

@@ -160,6 +160,25 @@ std::string AnswerMessageBox(Checks& checks, HWND box, const char* what) {
   return text;
 }
 
+int ExpectFitted(Checks& checks, const AppProcess& app, int width, int height, const char* what) {
+  const SIZE client = ClientSize(app.main);
+  const long viewHeight = client.cy - 28;
+  const int zoom = static_cast<int>(viewHeight / height);
+  // A picture too narrow for its texts is enlarged by the largest whole
+  // factor that keeps a view within 200 x 200; only then may the window be
+  // wider than the two views.
+  const int largest = std::max(1, std::min(200 / width, 200 / height));
+  const long views = 2L * width * zoom;
+  if (!Expect(checks,
+              zoom >= 1 && viewHeight == static_cast<long>(zoom) * height && client.cx >= views &&
+                  ((zoom == 1 && client.cx == views) || zoom == largest),
+              "%s: client area %ld x %ld for a %d x %d picture: neither %ld x %d nor views enlarged "
+              "%d times", what, client.cx, client.cy, width, height, 2L * width, height + 28, largest)) {
+    return 0;
+  }
+  return zoom;
+}
+
 void ExpectAnalysed(Checks& checks, const AppProcess& app, const std::string& path,
                     const std::string& resistance, int width, int height) {
   std::string last;
@@ -168,28 +187,19 @@ void ExpectAnalysed(Checks& checks, const AppProcess& app, const std::string& pa
               resistance.c_str())) {
     return;
   }
-  // A window cannot be narrower than the system allows: a tiny picture
-  // gets the narrowest client area instead.
-  RECT frame{};
-  GetWindowRect(app.main, &frame);
-  const SIZE client = ClientSize(app.main);
-  const long narrowest = GetSystemMetrics(SM_CXMIN) - (frame.right - frame.left - client.cx);
-  const long expectedWidth = std::max<long>(2 * width, narrowest);
-  Expect(checks, client.cx == expectedWidth && client.cy == height + 28,
-         "after loading %s: client area %ld x %ld, expected %ld x %d", path.c_str(), client.cx,
-         client.cy, expectedWidth, height + 28);
+  const int zoom = ExpectFitted(checks, app, width, height, path.c_str());
   std::string error;
-  if (!Expect(checks, AnalyseReference(path, &error), "%s", error.c_str())) return;
-  ExpectShown(checks, app, 0, ReferenceLeftImage(), "left half against the current-density map");
+  if (zoom == 0 || !Expect(checks, AnalyseReference(path, &error), "%s", error.c_str())) return;
+  ExpectShown(checks, app, 0, EnlargeRaster(ReferenceLeftImage(), zoom),
+              "left half against the current-density map");
 }
 
 void ExpectUnanalysed(Checks& checks, const AppProcess& app, const Raster& picture, const char* what) {
-  const SIZE client = ClientSize(app.main);
-  Expect(checks, client.cx == 2 * picture.width && client.cy == picture.height + 28,
-         "%s: client area %ld x %ld, expected %d x %d", what, client.cx, client.cy, 2 * picture.width,
-         picture.height + 28);
-  ExpectShown(checks, app, 0, picture, "left half against the picture");
-  ExpectShown(checks, app, picture.width, picture, "right half against the picture");
+  const int zoom = ExpectFitted(checks, app, picture.width, picture.height, what);
+  if (zoom == 0) return;
+  const Raster shown = EnlargeRaster(picture, zoom);
+  ExpectShown(checks, app, 0, shown, "left half against the picture");
+  ExpectShown(checks, app, shown.width, shown, "right half against the picture");
   PostMessageA(app.main, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
   SyncWithApp(app);
   Sleep(150);

@@ -23,6 +23,9 @@ void LoadHugePngHeader(const Context&, AppProcess&, Checks&);
 void LoadTransparentGif(const Context&, AppProcess&, Checks&);
 void LoadGreyPng(const Context&, AppProcess&, Checks&);
 void LoadOnePixel(const Context&, AppProcess&, Checks&);
+void TinyStrip(const Context&, AppProcess&, Checks&);
+void TinyBlock(const Context&, AppProcess&, Checks&);
+void LargePicture(const Context&, AppProcess&, Checks&);
 void LongRun(const Context&, AppProcess&, Checks&);
 void OutOfMemory(const Context&, AppProcess&, Checks&);
 void ExitByMenu(const Context&, AppProcess&, Checks&);
@@ -53,6 +56,9 @@ const Scenario kScenarios[] = {
     {"load-transparent-gif", LoadTransparentGif},
     {"load-grey-png", LoadGreyPng},
     {"load-one-pixel", LoadOnePixel},
+    {"tiny-40x10", TinyStrip},
+    {"tiny-8x6", TinyBlock},
+    {"large-2000x1500", LargePicture},
     {"long-run", LongRun},
     {"out-of-memory", OutOfMemory, true},
     {"exit-menu", ExitByMenu},

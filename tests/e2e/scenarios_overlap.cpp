@@ -64,6 +64,7 @@ void LoadWhileSolving(const Context& context, AppProcess& app, Checks& checks) {
   Expect(checks, wrong.empty(), "while the second picture was solved the status read \"%s\"",
          wrong.c_str());
   ExpectAnalysed(checks, app, second, secondResistance, 160, 60);
+  const SIZE fitted = ClientSize(app.main);
 
   // Left alone, the first analysis would end when its elimination reached
   // 100 % at the pace seen before the choice (the back substitution is
@@ -87,9 +88,9 @@ void LoadWhileSolving(const Context& context, AppProcess& app, Checks& checks) {
     Sleep(50);
   }
   const SIZE client = ClientSize(app.main);
-  Expect(checks, client.cx == 320 && client.cy == 88,
-         "client area %ld x %ld after the wait, expected it to stay 320 x 88", client.cx,
-         client.cy);
+  Expect(checks, client.cx == fitted.cx && client.cy == fitted.cy,
+         "client area %ld x %ld after the wait, expected it to stay %ld x %ld", client.cx,
+         client.cy, fitted.cx, fitted.cy);
   ExpectShown(checks, app, 0, ReferenceLeftImage(), "left half after the wait");
   // A node's text comes from the second picture's table, the resistance
   // over the insulator from its conductance.

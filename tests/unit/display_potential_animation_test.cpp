@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
+#include <vector>
 
+#include "display/float_sine.h"
 #include "display/potential_animation.h"
 #include "tests/unit/display_scene.h"
 
@@ -111,6 +115,90 @@ TEST_F(DisplayPotentialAnimation, AnEmptyTablePaintsNothing) {
   g_nodeCount = 0;
   AnimatePotentials();
   EXPECT_EQ(ReadPixel(g_rightImage, 1, 0), ScenePictureColour('#'));
+}
+
+}  // namespace
+
+namespace {
+
+// The phased path must give PotentialColour's bits for every potential the
+// solver gives and every time the window reaches, counted as the window
+// counts it, as well as for values it has no shortcut for.
+TEST(DisplayPhasedPotentialColour, SameBitsAsPotentialColour) {
+  std::mt19937 random(20261216);
+  std::uniform_real_distribution<float> potential(0.95f, 2.05f), brightness(0.0f, 1.0f);
+  std::vector<float> potentials = {0.0f, 0.95f, 1.0f, 1.5f, 2.0f, 2.05f, 3.999f, 4.0f, 1e9f,
+                                   -1.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(),
+                                   std::numeric_limits<float>::infinity()};
+  for (int i = 0; i < 2000; ++i) potentials.push_back(potential(random));
+  std::vector<double> times;
+  double t = 0.0;
+  for (int frame = 0; frame < 300; ++frame, t += 0.01) times.push_back(t);
+  for (const double late : {1234.56, 20000.0, 39999.99, 40000.0, 120000.0, -3.0}) times.push_back(late);
+  long compared = 0;
+  for (const double time : times) {
+    const FramePhases frame = FramePhasesAt(time);
+    for (const float p : potentials) {
+      const float b = compared % 3 ? 1.0f : brightness(random);
+      ASSERT_EQ(PhasedPotentialColour(p, b, PhasesOf(p), frame), PotentialColour(p, b, time))
+          << "p=" << p << " t=" << time;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 600000);
+}
+
+// Times at which sin(k s) lies within rounding noise of the midpoint
+// between two floats: where only the exact sine can tell which way the
+// float rounds.
+TEST(DisplayPhasedPotentialColour, SameSineWhereItRoundsHalfway) {
+  std::mt19937 random(1216);
+  std::uniform_real_distribution<float> potential(0.95f, 2.05f), sine(-0.999f, 0.999f);
+  std::uniform_int_distribution<int> turns(0, 40);
+  const double factors[3] = {7.0, 9.0, 11.0};
+  int compared = 0;
+  for (int i = 0; i < 30000; ++i) {
+    const int k = i % 3;
+    const float p = potential(random);
+    const float f = sine(random);
+    const double midpoint = (static_cast<double>(f) + std::nextafter(f, 2.0f)) / 2.0;
+    const double angle = std::asin(midpoint) + 2.0 * 3.141592653589793 * turns(random);
+    const double t = angle / factors[k] - static_cast<double>(p);
+    if (t < 0.0) continue;
+    const double s = static_cast<double>(p) + t;
+    const float phased = PhasedSine(PhasesOf(p), FramePhasesAt(t), k, s);
+    const float described = SineAsFloat(factors[k] * s);
+    ASSERT_EQ(std::memcmp(&phased, &described, sizeof phased), 0) << "p=" << p << " t=" << t << " k=" << k;
+    ++compared;
+  }
+  EXPECT_GT(compared, 20000);
+}
+
+TEST_F(DisplayPotentialAnimation, PhasedFramePaintsWhatTheDescribedOneDoes) {
+  const std::vector<std::string> rows = {
+      "R##.#",
+      ".#B..",
+  };
+  ASSERT_TRUE(PublishScene(rows, {1.9f, 1.5f, -1.0f, 1.2f}, {1.0f, 0.25f, 0.5f, 1.0f}));
+  std::vector<PotentialPhases> phases;
+  for (std::int32_t k = 0; k < g_nodeCount; ++k) phases.push_back(PhasesOf(g_nodes[k].potential));
+  for (const double t : {0.0, 0.37, 812.5}) {
+    g_animTime = t;
+    AnimatePotentials();
+    std::vector<std::uint32_t> described;
+    for (std::int32_t y = 0; y < 2; ++y) {
+      for (std::int32_t x = 0; x < 5; ++x) described.push_back(ReadPixel(g_rightImage, x, y));
+    }
+    // Scribble over the nodes so that a node left unpainted shows.
+    for (std::int32_t k = 0; k < g_nodeCount; ++k) WritePixel(g_rightImage, g_nodes[k].x, g_nodes[k].y, 0x123456);
+    AnimatePotentialsPhased(phases.data());
+    for (std::int32_t y = 0; y < 2; ++y) {
+      for (std::int32_t x = 0; x < 5; ++x) {
+        EXPECT_EQ(ReadPixel(g_rightImage, x, y), described[static_cast<std::size_t>(y) * 5 + x])
+            << x << "," << y << " t=" << t;
+      }
+    }
+  }
 }
 
 }  // namespace

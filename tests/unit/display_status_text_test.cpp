@@ -202,6 +202,42 @@ TEST_F(DisplayStatusText, ProbeShowsThreeDecimalsOfEveryVoltage) {
   EXPECT_EQ(Probe(2, 0), "U=0.000 I=0.0625 at (2,0)");
 }
 
+// The window is made as wide as the widest texts: no text the line shows
+// may have more characters than the widest of its kind (digits counted
+// alike, since the window measures each as the widest digit).
+TEST_F(DisplayStatusText, NoTextOutgrowsTheWidestOfItsKind) {
+  // A node at -0.05 V carrying 0.000xxx, a separate conductor and both
+  // terminals, at two-digit coordinates; a tiny conductance.
+  std::vector<std::string> rows(11, std::string(12, '.'));
+  rows[10] = "R#.....#..#B";
+  rows[9] = "..........#.";
+  ASSERT_TRUE(PublishScene(rows, {0.95f, 1.9995f, -1.0f, 1.0f}));
+  g_conductance = 0.000123f;
+  const std::vector<std::string> widest = WidestStatusTexts(12, 11, g_nodeCount);
+  // The words before the first number.
+  const auto kindOf = [](const std::string& text) { return text.substr(0, text.find_first_of("-0123456789")); };
+  std::vector<std::string> shown;
+  for (std::int32_t y = 0; y < 11; ++y) {
+    for (std::int32_t x = 0; x < 24; ++x) shown.push_back(Probe(x, y));
+  }
+  for (signed char phase = 0; phase < 4; ++phase) {
+    g_solverPhase = phase;
+    g_progress = 1.0f;
+    UpdateProgressText();
+    shown.push_back(Status());
+  }
+  g_conductance = 0.0f;
+  shown.push_back(Probe(-1, -1));
+  for (const std::string& text : shown) {
+    std::size_t longest = 0;
+    for (const std::string& candidate : widest) {
+      if (kindOf(candidate) == kindOf(text)) longest = std::max(longest, candidate.size());
+    }
+    EXPECT_LE(text.size(), longest) << "\"" << text << "\"";
+  }
+  EXPECT_NE(std::find(widest.begin(), widest.end(), "Blue Terminal U=0 I=0.000999 at (11,10)"), widest.end());
+}
+
 TEST(DisplayOutOfMemoryText, EstimatesTheMatrixInGigabytes) {
   char text[256];
   const struct {
