@@ -23,6 +23,11 @@ void LoadHugePngHeader(const Context&, AppProcess&, Checks&);
 void LoadTransparentGif(const Context&, AppProcess&, Checks&);
 void LoadGreyPng(const Context&, AppProcess&, Checks&);
 void LoadOnePixel(const Context&, AppProcess&, Checks&);
+void DropPictures(const Context&, AppProcess&, Checks&);
+void LoadByCtrlO(const Context&, AppProcess&, Checks&);
+void ReloadChangedFile(const Context&, AppProcess&, Checks&);
+void ReloadDeletedFile(const Context&, AppProcess&, Checks&);
+void CopyStatusLine(const Context&, AppProcess&, Checks&);
 void LongRun(const Context&, AppProcess&, Checks&);
 void OutOfMemory(const Context&, AppProcess&, Checks&);
 void ExitByMenu(const Context&, AppProcess&, Checks&);
@@ -53,6 +58,11 @@ const Scenario kScenarios[] = {
     {"load-transparent-gif", LoadTransparentGif},
     {"load-grey-png", LoadGreyPng},
     {"load-one-pixel", LoadOnePixel},
+    {"drop", DropPictures},
+    {"ctrl-o", LoadByCtrlO},
+    {"f5-changed-file", ReloadChangedFile},
+    {"f5-deleted-file", ReloadDeletedFile},
+    {"ctrl-c", CopyStatusLine},
     {"long-run", LongRun},
     {"out-of-memory", OutOfMemory, true},
     {"exit-menu", ExitByMenu},
