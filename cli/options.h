@@ -1,9 +1,10 @@
 // The command line of vellumox-cli.
 #pragma once
 #include <string>
+#include <vector>
 
 struct CliOptions {
-  const char* picture = nullptr;  // null: the built-in sample
+  std::vector<const char*> pictures;  // none: the built-in sample
   bool json = false;
   bool help = false;
   const char* currentMap = nullptr;
@@ -13,5 +14,6 @@ struct CliOptions {
 
 extern const char* const kUsage;
 
-// False with `error` set when the command line is not understood.
+// False with `error` set when the command line is not understood, or when
+// two pictures would write their maps to the same file.
 bool ParseOptions(int argc, char** argv, CliOptions* options, std::string* error);
