@@ -7,6 +7,8 @@
 #include "app/about_box.h"
 #include "app/analysis_start.h"
 #include "app/app_state.h"
+#include "app/clipboard_copy.h"
+#include "app/file_drop.h"
 #include "app/picture_loading.h"
 #include "app/window_layout.h"
 #include "display/current_density.h"
@@ -39,6 +41,7 @@ BOOL InitMainWindow(HINSTANCE instance, int showCommand) {
   if (g_hMainWnd == nullptr) return FALSE;
   g_hStatus = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_REALSIZEIMAGE, 0, 10, 320, 40,
                               g_hMainWnd, nullptr, instance, nullptr);
+  DragAcceptFiles(g_hMainWnd, TRUE);
   ShowWindow(g_hMainWnd, showCommand);
   UpdateWindow(g_hMainWnd);
   SetTimer(g_hMainWnd, IDT_TICK, 50, nullptr);
@@ -85,8 +88,17 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case IDM_FILE_LOAD:
           if (LoadPictureFromFile(window)) StartAnalysis(window);
           return 0;
+        case IDM_FILE_RELOAD:
+          if (ReloadPicture(window)) StartAnalysis(window);
+          return 0;
+        case IDM_COPY_STATUS:
+          CopyStatusText(window);
+          return 0;
       }
       break;
+    case WM_DROPFILES:
+      if (LoadDroppedPicture(window, reinterpret_cast<HDROP>(wParam))) StartAnalysis(window);
+      return 0;
     case WM_TIMER:
       Tick(window);
       return 0;

@@ -19,6 +19,9 @@ static void ReplaceViewImages(const ImageSurface& picture) {
   if (CreateSurface(g_rightImage, picture.width, picture.height)) CopySurface(picture, g_rightImage);
 }
 
+// The file last loaded, read again by F5; empty after the sample.
+static char g_lastPicturePath[260] = "";
+
 bool LoadPictureFromFile(HWND owner) {
   static const char filter[] =
       "Portable Network Graphics (*.PNG)\0*.png\0"
@@ -36,7 +39,10 @@ bool LoadPictureFromFile(HWND owner) {
   dialog.lpstrTitle = "Open 2D Resistance Picture";
   dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
   if (!GetOpenFileNameA(&dialog)) return false;
+  return LoadPictureFromPath(owner, path);
+}
 
+bool LoadPictureFromPath(HWND owner, const char* path) {
   long long width = 0, height = 0;
   if (ReadPictureSize(path, &width, &height) && !PictureFitsGrid(width, height)) {
     ShowPictureTooLarge(owner, width, height);
@@ -51,7 +57,13 @@ bool LoadPictureFromFile(HWND owner) {
   }
   ReplaceViewImages(picture);
   DestroySurface(picture);
+  // Copied last: `path` may be this very buffer when reloading.
+  if (path != g_lastPicturePath) lstrcpynA(g_lastPicturePath, path, sizeof g_lastPicturePath);
   return true;
+}
+
+bool ReloadPicture(HWND owner) {
+  return g_lastPicturePath[0] != '\0' && LoadPictureFromPath(owner, g_lastPicturePath);
 }
 
 bool LoadSamplePicture(HINSTANCE instance) {
@@ -64,5 +76,6 @@ bool LoadSamplePicture(HINSTANCE instance) {
   }
   ReplaceViewImages(sample);
   DestroySurface(sample);
+  g_lastPicturePath[0] = '\0';
   return true;
 }

@@ -1,7 +1,8 @@
-// vellumox-cli: the resistance of a conductor picture, headless.
+// vellumox-cli: the resistance of conductor pictures, headless.
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "cli/analysis_session.h"
 #include "cli/host.h"
@@ -21,6 +22,26 @@ constexpr int EXIT_NO_CONDUCTOR = 2;
 constexpr int EXIT_NO_MEMORY = 3;
 constexpr int EXIT_USAGE = 64;
 
+// The exit code of several pictures is the gravest of theirs: a machine
+// short of memory before a file that could not be used, before a picture
+// with nothing to analyse.
+int Graver(int a, int b) {
+  auto rank = [](int code) {
+    switch (code) {
+      case EXIT_NO_MEMORY: return 3;
+      case EXIT_UNREADABLE: return 2;
+      case EXIT_NO_CONDUCTOR: return 1;
+      default: return 0;
+    }
+  };
+  return rank(b) > rank(a) ? b : a;
+}
+
+struct PictureOutcome {
+  int code = 0;
+  std::string error;  // why, in one line, when code is not 0
+};
+
 // As the window program does on a load: both view images become 24-bit
 // copies of the picture.
 bool ShowInBothViews(const ImageSurface& picture) {
@@ -32,78 +53,93 @@ bool ShowInBothViews(const ImageSurface& picture) {
   return true;
 }
 
-// The error box's text, as lines on the console.
-void PrintOutOfMemory(std::uint32_t nodeCount) {
+// The error box's text, its lines joined by `lineBreak`.
+std::string OutOfMemoryText(std::uint32_t nodeCount, const char* lineBreak) {
   char text[256];
   FormatOutOfMemoryText(text, sizeof text, nodeCount);
   std::string lines = text;
   for (std::size_t at = lines.find("\r\n"); at != std::string::npos; at = lines.find("\r\n", at)) {
-    lines.erase(at, 1);
+    lines.replace(at, 2, lineBreak);
   }
-  std::fprintf(stderr, "%s\n", lines.c_str());
+  return lines;
 }
 
-bool WriteMap(const ImageSurface& view, const char* path) {
-  if (WritePng(view, path)) return true;
-  std::fprintf(stderr, "%s: the map could not be written\n", path);
+bool LoadInput(const char* picture, ImageSurface& surface, std::string* reason) {
+  if (picture != nullptr) return LoadPicture(picture, surface, reason);
+  const char* decoderReason = nullptr;
+  if (LoadSurfaceFromMemory(surface, g_sampleBitmap, g_sampleBitmapSize, &decoderReason)) return true;
+  *reason = decoderReason != nullptr ? decoderReason : "not decoded";
   return false;
+}
+
+// Loads and analyses one picture, writes its maps and prints its summary.
+// A failure is said on stderr here; what goes to stdout for it is the
+// caller's.
+PictureOutcome AnalysePicture(const CliOptions& options, const char* picture, HWND window) {
+  const char* name = picture != nullptr ? picture : "built-in sample";
+  auto fail = [name](int code, const std::string& reason) {
+    std::fprintf(stderr, "%s: %s\n", name, reason.c_str());
+    return PictureOutcome{code, reason};
+  };
+  ImageSurface surface;
+  std::string reason;
+  if (!LoadInput(picture, surface, &reason)) return fail(EXIT_UNREADABLE, reason);
+  const bool shown = ShowInBothViews(surface);
+  DestroySurface(surface);
+  if (!shown) return fail(EXIT_NO_MEMORY, "not enough memory for the picture");
+
+  const AnalysisSession session = RunAnalysis(window, StderrIsTerminal());
+  if (session.outcome == ANALYSIS_NO_CONDUCTOR) {
+    return fail(EXIT_NO_CONDUCTOR, "no conducting pixel, nothing to analyse");
+  }
+  if (session.outcome == ANALYSIS_NO_MEMORY) {
+    // The error box's two lines, as the window program shows them.
+    std::fprintf(stderr, "%s\n", OutOfMemoryText(session.nodeCount, "\n").c_str());
+    return {EXIT_NO_MEMORY, OutOfMemoryText(session.nodeCount, " ")};
+  }
+  if (options.currentMap != nullptr) {
+    const std::string path = MapFileName(options.currentMap, picture);
+    if (!WritePng(g_leftImage, path.c_str())) {
+      return fail(EXIT_UNREADABLE, path + ": the map could not be written");
+    }
+  }
+  if (options.potentialMap != nullptr) {
+    const std::string path = MapFileName(options.potentialMap, picture);
+    g_animTime = options.time;
+    AnimatePotentials();
+    if (!WritePng(g_rightImage, path.c_str())) {
+      return fail(EXIT_UNREADABLE, path + ": the map could not be written");
+    }
+  }
+  const AnalysisSummary summary = Summarise(HostWindowText(window), session.seconds);
+  if (options.json) {
+    PrintSummaryJson(summary, picture);
+  } else {
+    PrintSummaryText(summary);
+  }
+  return {};
 }
 
 int Run(const CliOptions& options) {
   g_solverEngine = options.solver;
   g_solverThreads = options.threads;
-  const char* name = options.picture != nullptr ? options.picture : "built-in sample";
-  ImageSurface picture;
-  std::string reason;
-  if (options.picture != nullptr) {
-    if (!LoadPicture(options.picture, picture, &reason)) {
-      std::fprintf(stderr, "%s: %s\n", name, reason.c_str());
-      return EXIT_UNREADABLE;
-    }
-  } else {
-    const char* decoderReason = nullptr;
-    if (!LoadSurfaceFromMemory(picture, g_sampleBitmap, g_sampleBitmapSize, &decoderReason)) {
-      std::fprintf(stderr, "%s: %s\n", name, decoderReason != nullptr ? decoderReason : "not decoded");
-      return EXIT_UNREADABLE;
-    }
-  }
-  const bool shown = ShowInBothViews(picture);
-  DestroySurface(picture);
-  if (!shown) {
-    std::fprintf(stderr, "%s: not enough memory for the picture\n", name);
-    return EXIT_NO_MEMORY;
-  }
-
   HWND window = CreateHostWindow();
   g_hStatus = window;
-  const AnalysisSession session = RunAnalysis(window, StderrIsTerminal());
-  int code = 0;
-  if (session.outcome == ANALYSIS_NO_CONDUCTOR) {
-    std::fprintf(stderr, "%s: no conducting pixel, nothing to analyse\n", name);
-    code = EXIT_NO_CONDUCTOR;
-  } else if (session.outcome == ANALYSIS_NO_MEMORY) {
-    PrintOutOfMemory(session.nodeCount);
-    code = EXIT_NO_MEMORY;
-  } else if (options.currentMap != nullptr && !WriteMap(g_leftImage, options.currentMap)) {
-    code = EXIT_UNREADABLE;
-  } else {
-    if (options.potentialMap != nullptr) {
-      g_animTime = options.time;
-      AnimatePotentials();
-      if (!WriteMap(g_rightImage, options.potentialMap)) code = EXIT_UNREADABLE;
-    }
-    if (code == 0) {
-      const AnalysisSummary summary = Summarise(HostWindowText(window), session.seconds);
-      if (options.json) {
-        PrintSummaryJson(summary, options.picture);
-      } else {
-        PrintSummaryText(summary);
-      }
-    }
+  std::vector<const char*> pictures = options.pictures;
+  if (pictures.empty()) pictures.push_back(nullptr);
+  const bool headed = pictures.size() > 1 && !options.json;
+  int worst = 0;
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    if (headed) std::printf("%s%s:\n", i > 0 ? "\n" : "", pictures[i]);
+    const PictureOutcome outcome = AnalysePicture(options, pictures[i], window);
+    if (outcome.code != 0 && options.json) PrintErrorJson(pictures[i], outcome.error);
+    if (outcome.code != 0 && headed) std::printf("error: %s\n", outcome.error.c_str());
+    std::fflush(stdout);
+    worst = Graver(worst, outcome.code);
   }
   g_hStatus = nullptr;
   DestroyHostWindow(window);
-  return code;
+  return worst;
 }
 
 }  // namespace

@@ -30,3 +30,16 @@ bool WritePng(const ImageSurface& surface, const char* path) {
   std::free(rgb);
   return written;
 }
+
+std::string MapFileName(const char* pattern, const char* picture) {
+  std::string base = picture != nullptr ? picture : "sample";
+  const std::size_t folder = base.find_last_of("/\\");
+  if (folder != std::string::npos) base.erase(0, folder + 1);
+  const std::size_t dot = base.rfind('.');
+  if (dot != std::string::npos && dot > 0) base.erase(dot);
+  std::string name = pattern;
+  for (std::size_t at = name.find("{}"); at != std::string::npos; at = name.find("{}", at + base.size())) {
+    name.replace(at, 2, base);
+  }
+  return name;
+}

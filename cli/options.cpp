@@ -3,15 +3,20 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+
+#include "cli/map_output.h"
 
 const char* const kUsage =
-    "usage: vellumox-cli [PICTURE] [--json] [--current-map FILE.png]\n"
+    "usage: vellumox-cli [PICTURE...] [--json] [--current-map FILE.png]\n"
     "                    [--potential-map FILE.png] [--time T]\n"
     "                    [--solver exact|sparse|auto] [--threads N]\n"
     "Prints the resistance between the red and the blue terminal of the\n"
-    "conductor drawn in PICTURE (PNG, GIF or BMP; the built-in sample when\n"
-    "none is given), in units of the resistance of one square.\n"
-    "  --json               one JSON object instead of the two text lines\n"
+    "conductor drawn in each PICTURE (PNG, GIF or BMP; the built-in sample\n"
+    "when none is given), in units of the resistance of one square.\n"
+    "  --json               one JSON object a picture, one line each, instead\n"
+    "                       of the text lines; a picture that fails gets\n"
+    "                       {\"picture\": ..., \"error\": REASON}\n"
     "  --current-map FILE   write the current-density map as a PNG file\n"
     "  --potential-map FILE write the potential map at time T as a PNG file\n"
     "  --time T             animation time of the potential map (default 0.0)\n"
@@ -20,8 +25,12 @@ const char* const kUsage =
     "                       conducting squares, sparse above\n"
     "  --threads N          threads of the sparse engine (default: one per\n"
     "                       processor)\n"
+    "With several pictures each text block is headed by its picture's name,\n"
+    "and the map names must hold {}, which stands for the picture's name\n"
+    "without folder and extension: --current-map maps/{}-current.png.\n"
     "Exit codes: 0 done, 1 picture not read or map not written, 2 nothing\n"
-    "conducts, 3 out of memory, 64 command line not understood.\n";
+    "conducts, 3 out of memory, 64 command line not understood. With several\n"
+    "pictures the gravest of theirs: 3, then 1, then 2, then 0.\n";
 
 namespace {
 
@@ -52,6 +61,29 @@ bool ParseThreads(const char* text, int* threads) {
   const long value = std::strtol(text, &end, 10);
   if (end == text || *end != '\0' || value < 1 || value > 64) return false;
   *threads = static_cast<int>(value);
+  return true;
+}
+
+// Each picture's maps need files of their own: one picture's map must not
+// overwrite another's.
+bool MapNamesDistinct(const CliOptions& options, std::string* error) {
+  for (const char* pattern : {options.currentMap, options.potentialMap}) {
+    if (pattern == nullptr || options.pictures.size() < 2) continue;
+    if (std::strstr(pattern, "{}") == nullptr) {
+      *error = std::string("with several pictures a map name needs {} for the picture's name, not '") +
+               pattern + "'";
+      return false;
+    }
+    for (std::size_t i = 0; i < options.pictures.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        if (MapFileName(pattern, options.pictures[i]) == MapFileName(pattern, options.pictures[j])) {
+          *error = std::string(options.pictures[j]) + " and " + options.pictures[i] +
+                   " would write the same map " + MapFileName(pattern, options.pictures[i]);
+          return false;
+        }
+      }
+    }
+  }
   return true;
 }
 
@@ -94,12 +126,9 @@ bool ParseOptions(int argc, char** argv, CliOptions* options, std::string* error
     } else if (arg[0] == '-' && arg[1] != '\0') {
       *error = std::string("unknown option ") + arg;
       return false;
-    } else if (options->picture != nullptr) {
-      *error = "only one picture at a time";
-      return false;
     } else {
-      options->picture = arg;
+      options->pictures.push_back(arg);
     }
   }
-  return true;
+  return MapNamesDistinct(*options, error);
 }

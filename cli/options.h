@@ -1,11 +1,12 @@
 // The command line of vellumox-cli.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "analysis/engine_choice.h"
 
 struct CliOptions {
-  const char* picture = nullptr;  // null: the built-in sample
+  std::vector<const char*> pictures;  // none: the built-in sample
   bool json = false;
   bool help = false;
   const char* currentMap = nullptr;
@@ -17,5 +18,6 @@ struct CliOptions {
 
 extern const char* const kUsage;
 
-// False with `error` set when the command line is not understood.
+// False with `error` set when the command line is not understood, or when
+// two pictures would write their maps to the same file.
 bool ParseOptions(int argc, char** argv, CliOptions* options, std::string* error);

@@ -58,15 +58,20 @@ void PrintJsonNumber(double value) {
   }
 }
 
-}  // namespace
-
-void PrintSummaryJson(const AnalysisSummary& s, const char* picture) {
+// The built-in sample has no file name: null.
+void PrintPictureField(const char* picture) {
   std::printf("{\"picture\":");
   if (picture != nullptr) {
     PrintJsonString(picture);
   } else {
     std::printf("null");
   }
+}
+
+}  // namespace
+
+void PrintSummaryJson(const AnalysisSummary& s, const char* picture) {
+  PrintPictureField(picture);
   std::printf(",\"width\":%d,\"height\":%d,\"nodes\":%d,\"red\":%d,\"blue\":%d,\"separate\":%d",
               s.width, s.height, s.nodes, s.red, s.blue, s.separate);
   std::printf(",\"conductance\":");
@@ -79,4 +84,11 @@ void PrintSummaryJson(const AnalysisSummary& s, const char* picture) {
   std::printf(",\"status\":");
   PrintJsonString(s.status.c_str());
   std::printf(",\"seconds\":%.6f}\n", s.seconds);
+}
+
+void PrintErrorJson(const char* picture, const std::string& reason) {
+  PrintPictureField(picture);
+  std::printf(",\"error\":");
+  PrintJsonString(reason.c_str());
+  std::printf("}\n");
 }

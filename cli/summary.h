@@ -21,3 +21,5 @@ AnalysisSummary Summarise(const std::string& status, double seconds);
 void PrintSummaryText(const AnalysisSummary& summary);
 // `picture` null: the built-in sample.
 void PrintSummaryJson(const AnalysisSummary& summary, const char* picture);
+// The line of a picture that failed: {"picture": ..., "error": reason}.
+void PrintErrorJson(const char* picture, const std::string& reason);

@@ -11,6 +11,9 @@
 #define IDR_MAIN 109
 #define IDB_SAMPLE 130
 #define IDM_FILE_LOAD 32771
+// Reached by keys only: the menu keeps its three items.
+#define IDM_FILE_RELOAD 32772
+#define IDM_COPY_STATUS 32773
 
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)

@@ -54,6 +54,7 @@ bool WriteFixtures(const std::string& folder, Fixtures* fixtures, std::string* e
   const std::string dir = FullPath(folder);
   CreateDirectoryA(dir.c_str(), nullptr);
   fixtures->stripPng = dir + "\\strip.png";
+  fixtures->shortStripPng = dir + "\\short-strip.png";
   fixtures->stripGif = dir + "\\strip.gif";
   fixtures->stripBmp = dir + "\\strip-paletted.bmp";
   fixtures->separatePng = dir + "\\separate.png";
@@ -91,7 +92,9 @@ bool WriteFixtures(const std::string& folder, Fixtures* fixtures, std::string* e
   const std::size_t truncatedSize = 12000;
 
   const bool ok =
-      WritePng(strip, fixtures->stripPng) && WriteGif(gif, fixtures->stripGif) &&
+      WritePng(strip, fixtures->stripPng) &&
+      WritePng(Strip(160, 60, 20, 20, 10, 29, kWhite), fixtures->shortStripPng) &&
+      WriteGif(gif, fixtures->stripGif) &&
       WritePalettedBmp(bmp, fixtures->stripBmp) && WritePng(separate, fixtures->separatePng) &&
       WritePng(fixtures->noConductorRaster, fixtures->noConductor) &&
       WriteText(fixtures->notAPicture, "This is a text file, not a picture.\n") &&

@@ -6,6 +6,7 @@
 
 struct Fixtures {
   std::string stripPng;       // 20 rows of 60 squares in series: R = 3.00
+  std::string shortStripPng;  // the same size, 20 rows of 30 squares: R = 1.50
   std::string stripGif;       // 25 rows of 101 grey squares: R = 4.08
   std::string stripBmp;       // 8-bit paletted, 60 rows of 30 squares: R = 0.500
   std::string separatePng;    // the PNG strip beside a conductor that touches no terminal
@@ -40,4 +41,5 @@ constexpr int kSeparateX = 120, kSeparateY = 30;  // a pixel of the separate con
 constexpr int kGreyWidth = 128, kGreyHeight = 40;
 
 // Writes every fixture into `folder` (created if needed); full Windows paths.
+// Scenarios that change or delete a file work on copies in the same folder.
 bool WriteFixtures(const std::string& folder, Fixtures* fixtures, std::string* error);

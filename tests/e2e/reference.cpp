@@ -1,5 +1,7 @@
 #include "tests/e2e/reference.h"
 
+#include <cstdio>
+
 #include "analysis/analysis_run.h"
 #include "analysis/shared_state.h"
 #include "display/current_density.h"
@@ -29,12 +31,28 @@ HWND ReferenceWindow() {
   return window;
 }
 
+// The path and the file's bytes: a file written anew under the same name
+// is analysed anew.
+std::string FileVersion(const std::string& path) {
+  std::string version = path + '\n';
+  if (path.empty()) return version;
+  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    char buffer[65536];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+      version.append(buffer, got);
+    }
+    std::fclose(file);
+  }
+  return version;
+}
+
 }  // namespace
 
 bool AnalyseReference(const std::string& path, std::string* error) {
-  static std::string analysed = "\n";  // no path
-  if (path == analysed) return true;
-  analysed = "\n";
+  static std::string analysed;  // nothing yet
+  const std::string version = FileVersion(path);
+  if (version == analysed) return true;
+  analysed.clear();
   ImageSurface picture;
   const char* reason = "";
   const bool loaded = path.empty()
@@ -68,7 +86,7 @@ bool AnalyseReference(const std::string& path, std::string* error) {
     return false;
   }
   PaintCurrentDensity();
-  analysed = path;
+  analysed = version;
   return true;
 }
 

@@ -9,7 +9,7 @@
 // Loads the picture into both view images and analyses it. Afterwards
 // g_grid and g_nodes hold the result and g_leftImage the current-density
 // map. An empty path means the embedded sample; the last result is kept
-// and reused for the same path.
+// and reused for the same path while the file holds the same bytes.
 bool AnalyseReference(const std::string& path, std::string* error);
 
 // Whether the platform decoder, the one the program uses, reads the file.

@@ -55,7 +55,9 @@ bool ExpectShown(Checks& checks, const AppProcess& app, int left, const Raster& 
 bool ExpectProbe(Checks& checks, const AppProcess& app, int x, int y, const std::string& expected) {
   PostMessageA(app.main, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
   std::string last;
-  return Expect(checks, WaitStatusText(app, expected, 3000, &last),
+  // Waited for first: an argument's c_str() may be taken before the wait.
+  const bool shown = WaitStatusText(app, expected, 3000, &last);
+  return Expect(checks, shown,
                 "mouse at (%d,%d): status \"%s\", expected \"%s\"", x, y, last.c_str(),
                 expected.c_str());
 }
@@ -182,7 +184,8 @@ int ExpectFitted(Checks& checks, const AppProcess& app, int width, int height, c
 void ExpectAnalysed(Checks& checks, const AppProcess& app, const std::string& path,
                     const std::string& resistance, int width, int height) {
   std::string last;
-  if (!Expect(checks, WaitStatusText(app, resistance, 60000, &last),
+  const bool shown = WaitStatusText(app, resistance, 60000, &last);
+  if (!Expect(checks, shown,
               "after loading %s: status \"%s\", expected \"%s\"", path.c_str(), last.c_str(),
               resistance.c_str())) {
     return;

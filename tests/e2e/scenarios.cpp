@@ -26,6 +26,11 @@ void LoadOnePixel(const Context&, AppProcess&, Checks&);
 void TinyStrip(const Context&, AppProcess&, Checks&);
 void TinyBlock(const Context&, AppProcess&, Checks&);
 void LargePicture(const Context&, AppProcess&, Checks&);
+void DropPictures(const Context&, AppProcess&, Checks&);
+void LoadByCtrlO(const Context&, AppProcess&, Checks&);
+void ReloadChangedFile(const Context&, AppProcess&, Checks&);
+void ReloadDeletedFile(const Context&, AppProcess&, Checks&);
+void CopyStatusLine(const Context&, AppProcess&, Checks&);
 void LongRun(const Context&, AppProcess&, Checks&);
 void OutOfMemory(const Context&, AppProcess&, Checks&);
 void ExitByMenu(const Context&, AppProcess&, Checks&);
@@ -59,6 +64,11 @@ const Scenario kScenarios[] = {
     {"tiny-40x10", TinyStrip},
     {"tiny-8x6", TinyBlock},
     {"large-2000x1500", LargePicture},
+    {"drop", DropPictures},
+    {"ctrl-o", LoadByCtrlO},
+    {"f5-changed-file", ReloadChangedFile},
+    {"f5-deleted-file", ReloadDeletedFile},
+    {"ctrl-c", CopyStatusLine},
     {"long-run", LongRun},
     {"out-of-memory", OutOfMemory, true},
     {"exit-menu", ExitByMenu},
