@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 struct HeadlessWindow {
@@ -70,7 +71,11 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 }
 
 std::uintptr_t _beginthread(void (*start)(void*), unsigned, void* argument) {
-  std::thread(start, argument).detach();
+  try {
+    std::thread(start, argument).detach();
+  } catch (const std::system_error&) {
+    return static_cast<std::uintptr_t>(-1);  // no stack or no thread to be had
+  }
   return 1;
 }
 

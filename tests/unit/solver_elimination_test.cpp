@@ -55,8 +55,7 @@ TEST(SubtractScaledRow, OverlappingRangesGoOneAtATimeInAscendingOrder) {
 
 TEST(ApplyDelayedUpdates, EveryElementTakesItsUpdatesInOrderAsSeparateRowOperations) {
   // Lengths around every vector width, several start offsets, one update up
-  // to a full panel; element n (the right-hand side) always, and nothing
-  // outside start..last and n touched.
+  // to a full panel; nothing outside start..last touched.
   const double awkward[] = {1.0 / 3.0, -7.25, 1e-310, 3.5e300, -0.1, 2.0, 1e16, -1e-16, 0.0, 5.0, 0.7};
   const int n = 40;
   for (int count : {1, 2, 5, DELAYED_UPDATES_MAX}) {
@@ -76,9 +75,10 @@ TEST(ApplyDelayedUpdates, EveryElementTakesItsUpdatesInOrderAsSeparateRowOperati
         const int last = start + length - 1;
         for (int u = 0; u < count; ++u) {
           SubtractScaledRow(factors[u], sources[u].data(), expected.data(), start, last);
-          SubtractScaledRow(factors[u], sources[u].data(), expected.data(), n, n);
         }
-        ApplyDelayedUpdates(target.data(), sourcePointers.data(), factors.data(), count, start, last, n);
+        std::vector<const double*> shifted;
+        for (const double* source : sourcePointers) shifted.push_back(source + start);
+        ApplyDelayedUpdates(target.data() + start, shifted.data(), factors.data(), count, length);
         for (int i = 0; i <= n; ++i) {
           EXPECT_EQ(DoubleBits(target[i]), DoubleBits(expected[i]))
               << count << " updates, start " << start << " length " << length << " element " << i;
