@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -79,7 +80,12 @@ std::uintptr_t _beginthread(void (*start)(void*), unsigned, void* argument) {
   return 1;
 }
 
+static std::atomic<int> g_heapMinCount{0};
+
+int HeadlessHeapMinCount() { return g_heapMinCount.load(); }
+
 int _heapmin() {
   malloc_trim(0);
+  ++g_heapMinCount;
   return 0;
 }

@@ -137,6 +137,11 @@ const BackCase kBackCases[] = {
     {"dropped row, free column substitutes -1",
      {{1.0, 1.0, 0.0, 3.0}, {0.0, 0.0, 0.0, 5.0}, {0.0, 0.0, 2.0, 2.0}},
      {4.0f, -1.0f, 1.0f}},
+    // Solving node 2 empties row 1, whose firstNonZero still names column
+    // 2: the row is dropped, and row 0 then solves column 1.
+    {"row emptied by a solved column",
+     {{0.0, 1.0, 0.0, 3.0}, {0.0, 0.0, 1.0, 1.0}, {0.0, 0.0, 2.0, 2.0}},
+     {-1.0f, 3.0f, 1.0f}},
 };
 
 TEST(BackSubstitute, SolvesDropsRowsAndMarksFreeColumns) {
