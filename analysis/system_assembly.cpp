@@ -19,6 +19,7 @@ void TakeOutOfMemoryExit(MatrixRow* rows, std::int32_t builtRows, NodeRecord* no
                          std::int32_t nodeCount, HWND window) {
   ReleaseSolverData(rows, builtRows, nodes);
   if (!g_solverAbandoned.load(std::memory_order_relaxed)) {
+    g_solverPhase.store(0, std::memory_order_relaxed);  // no matrix: the picture stands unanalysed
     g_pendingOutOfMemory.store(nodeCount, std::memory_order_relaxed);
     PostMessageA(window, WM_SOLVER_NOMEM, static_cast<WPARAM>(nodeCount), 0);
   }
@@ -83,21 +84,23 @@ void RowWindow(const NodeRecord& node, std::int32_t i, std::int32_t n, Bandwidth
   *last = high < n - 1 ? static_cast<std::int32_t>(high) : n - 1;
 }
 
-}  // namespace
-
-std::uint64_t SystemBytes(const NodeRecord* nodes, std::int32_t nodeCount) {
-  const Bandwidths band = MeasureBandwidths(nodes, nodeCount);
+// The bytes of the row table and the rows.
+std::uint64_t SystemBytes(const NodeRecord* nodes, std::int32_t nodeCount, Bandwidths band) {
   std::uint64_t bytes = static_cast<std::uint64_t>(nodeCount) * sizeof(MatrixRow);
   for (std::int32_t i = 0; i < nodeCount; ++i) {
     std::int32_t first = 0, last = 0;
     RowWindow(nodes[i], i, nodeCount, band, &first, &last);
-    bytes += (static_cast<std::uint64_t>(last - first) + 2) * sizeof(double);
+    bytes += static_cast<std::uint64_t>(last - first + 2) * sizeof(double);
   }
   return bytes;
 }
 
+}  // namespace
+
 MatrixRow* AssembleSystem(NodeRecord* nodes, std::int32_t nodeCount, HWND window) {
-  if (!FitsInMemory(SystemBytes(nodes, nodeCount))) {
+  const std::int32_t n = nodeCount;
+  const Bandwidths band = MeasureBandwidths(nodes, n);
+  if (!FitsInMemory(SystemBytes(nodes, n, band))) {
     TakeOutOfMemoryExit(nullptr, 0, nodes, nodeCount, window);
     return nullptr;
   }
@@ -107,8 +110,6 @@ MatrixRow* AssembleSystem(NodeRecord* nodes, std::int32_t nodeCount, HWND window
     TakeOutOfMemoryExit(nullptr, 0, nodes, nodeCount, window);
     return nullptr;
   }
-  const std::int32_t n = nodeCount;
-  const Bandwidths band = MeasureBandwidths(nodes, n);
   for (std::int32_t i = 0; i < n; ++i) {
     if (g_solverAbandoned.load(std::memory_order_relaxed)) {
       ReleaseSolverData(rows, i, nodes);

@@ -55,10 +55,6 @@ inline std::size_t StoredLength(const MatrixRow& row) {
 // everything released and nothing posted, once g_solverAbandoned is set.
 MatrixRow* AssembleSystem(NodeRecord* nodes, std::int32_t nodeCount, HWND window);
 
-// The bytes of the row table and the rows that AssembleSystem allocates
-// for these nodes.
-std::uint64_t SystemBytes(const NodeRecord* nodes, std::int32_t nodeCount);
-
 // Moves the row into a block whose window also covers first..last (it
 // never shrinks); false, with the row as it was, when out of memory.
 bool WidenRow(MatrixRow& row, std::int32_t first, std::int32_t last);
@@ -70,7 +66,7 @@ void ReleaseRow(const MatrixRow& row);
 void ReleaseSolverData(MatrixRow* rows, std::int32_t builtRows, NodeRecord* nodes);
 
 // The out-of-memory exit for whatever exists: rows builtRows - 1 down to 0,
-// the row table, the node table (null ones are skipped); then
-// WM_SOLVER_NOMEM with the full node count and _heapmin.
+// the row table, the node table (null ones are skipped); then phase 0,
+// WM_SOLVER_NOMEM with the full node count, and _heapmin.
 void TakeOutOfMemoryExit(MatrixRow* rows, std::int32_t builtRows, NodeRecord* nodes,
                          std::int32_t nodeCount, HWND window);
