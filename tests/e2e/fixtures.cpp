@@ -67,6 +67,9 @@ bool WriteFixtures(const std::string& folder, Fixtures* fixtures, std::string* e
   fixtures->transparentGif = dir + "\\transparent.gif";
   fixtures->greyPng = dir + "\\grey.png";
   fixtures->onePixelPng = dir + "\\one-pixel.png";
+  fixtures->tooLargePng = dir + "\\too-large.png";
+  // The driver, like the program, runs with UTF-8 as its ANSI code page.
+  fixtures->unicodePng = dir + "\\\u03a9\u03bc\u03ad\u03b3\u03b1-\u65e5\u672c\u8a9e.png";
 
   const Raster strip = Strip(160, 60, 20, 20, 10, 59, kWhite);
   // Grey squares: the brightness shading of the map shows in the pixels.
@@ -94,7 +97,9 @@ bool WriteFixtures(const std::string& folder, Fixtures* fixtures, std::string* e
       WritePngHeaderOnly(46341, 46341, fixtures->hugePng) &&
       WriteGif(gif, fixtures->transparentGif, Rgb(200, 200, 200)) &&
       WriteGreyPng(GreyRamp(), fixtures->greyPng) &&
-      WritePng(MakeRaster(1, 1, kWhite), fixtures->onePixelPng);
+      WritePng(MakeRaster(1, 1, kWhite), fixtures->onePixelPng) &&
+      WritePng(Strip(2000, 1500, 0, 1500, 0, 1998, kWhite), fixtures->tooLargePng) &&
+      WritePng(strip, fixtures->unicodePng);
   if (!ok) *error = "cannot write the fixtures into " + dir;
   return ok;
 }

@@ -14,7 +14,12 @@ struct Fixtures {
   Raster noConductorRaster;   // what the program must show for `noConductor`
 
   std::string slowPng;        // 140 rows of 350 squares: seconds to solve, R = 2.51
-  Raster slowRaster;          // its pixels; its matrix needs 17.89 GB
+  Raster slowRaster;          // its pixels
+  // 1500 rows of 1998 squares: 2 997 000 nodes, whose rows would need
+  // 144 GB, more than any machine here can commit.
+  std::string tooLargePng;
+  // The PNG strip under a name of Greek and Japanese letters.
+  std::string unicodePng;
 
   // Files a user may pick by mistake or that were damaged on the way.
   std::string emptyPng;       // zero bytes

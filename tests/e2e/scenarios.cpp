@@ -4,6 +4,7 @@
 void SampleWindow(const Context&, AppProcess&, Checks&);
 void SampleProbe(const Context&, AppProcess&, Checks&);
 void SamplePixels(const Context&, AppProcess&, Checks&);
+void AnimationStep(const Context&, AppProcess&, Checks&);
 void AboutByMenuCommand(const Context&, AppProcess&, Checks&);
 void AboutByAltQuestion(const Context&, AppProcess&, Checks&);
 void AboutByAltSlash(const Context&, AppProcess&, Checks&);
@@ -14,6 +15,8 @@ void LoadPalettedBmpStrip(const Context&, AppProcess&, Checks&);
 void LoadSeparateConductor(const Context&, AppProcess&, Checks&);
 void LoadNoConductor(const Context&, AppProcess&, Checks&);
 void LoadCancelled(const Context&, AppProcess&, Checks&);
+void LoadDialogFilters(const Context&, AppProcess&, Checks&);
+void FirstFrameAtOnce(const Context&, AppProcess&, Checks&);
 void LoadWhileSolving(const Context&, AppProcess&, Checks&);
 void LoadEmptyFile(const Context&, AppProcess&, Checks&);
 void LoadTextFile(const Context&, AppProcess&, Checks&);
@@ -23,6 +26,7 @@ void LoadHugePngHeader(const Context&, AppProcess&, Checks&);
 void LoadTransparentGif(const Context&, AppProcess&, Checks&);
 void LoadGreyPng(const Context&, AppProcess&, Checks&);
 void LoadOnePixel(const Context&, AppProcess&, Checks&);
+void LoadUnicodeName(const Context&, AppProcess&, Checks&);
 void LongRun(const Context&, AppProcess&, Checks&);
 void OutOfMemory(const Context&, AppProcess&, Checks&);
 void ExitByMenu(const Context&, AppProcess&, Checks&);
@@ -34,6 +38,7 @@ const Scenario kScenarios[] = {
     {"sample-window", SampleWindow},
     {"sample-probe", SampleProbe},
     {"sample-pixels", SamplePixels},
+    {"animation-step", AnimationStep},
     {"about-menu-command", AboutByMenuCommand},
     {"about-alt-question", AboutByAltQuestion},
     {"about-alt-slash", AboutByAltSlash},
@@ -44,6 +49,8 @@ const Scenario kScenarios[] = {
     {"load-separate-conductor", LoadSeparateConductor},
     {"load-no-conductor", LoadNoConductor},
     {"load-cancel", LoadCancelled},
+    {"load-dialog-filters", LoadDialogFilters},
+    {"first-frame-at-once", FirstFrameAtOnce},
     {"load-while-solving", LoadWhileSolving},
     {"load-empty-file", LoadEmptyFile},
     {"load-not-a-picture", LoadTextFile},
@@ -53,8 +60,9 @@ const Scenario kScenarios[] = {
     {"load-transparent-gif", LoadTransparentGif},
     {"load-grey-png", LoadGreyPng},
     {"load-one-pixel", LoadOnePixel},
+    {"load-unicode-name", LoadUnicodeName},
     {"long-run", LongRun},
-    {"out-of-memory", OutOfMemory, true},
+    {"out-of-memory", OutOfMemory},
     {"exit-menu", ExitByMenu},
     {"exit-close-box", ExitByCloseBox},
     {"exit-system-command", ExitBySystemCommand},
