@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "analysis/analysis_run.h"
+#include "analysis/engine_choice.h"
 #include "analysis/shared_state.h"
 #include "analysis/solver_heap.h"
 #include "display/status_text.h"
@@ -81,7 +82,8 @@ int AnalyseUnderLimit() {
   g_solverHeap.allocateRow = CountedAllocateRow;
 
   // 1.44 million nodes: rows of 29 KB each, 41 GB in all, far more than
-  // the limit; refused before the first row is taken.
+  // the limit; the exact engine refuses them before the first row.
+  g_solverEngine = ENGINE_EXACT;
   DrawBlock(1200, 1200);
   PrepareAnalysis();
   LaunchSolverThread(window);
