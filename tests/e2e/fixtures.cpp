@@ -98,7 +98,7 @@ bool WriteFixtures(const std::string& folder, Fixtures* fixtures, std::string* e
       WriteGif(gif, fixtures->transparentGif, Rgb(200, 200, 200)) &&
       WriteGreyPng(GreyRamp(), fixtures->greyPng) &&
       WritePng(MakeRaster(1, 1, kWhite), fixtures->onePixelPng) &&
-      WritePng(Strip(2000, 1500, 0, 1500, 0, 1998, kWhite), fixtures->tooLargePng) &&
+      WritePng(Strip(3000, 2000, 0, 2000, 0, 2998, kWhite), fixtures->tooLargePng) &&
       WritePng(strip, fixtures->unicodePng);
   if (!ok) *error = "cannot write the fixtures into " + dir;
   return ok;

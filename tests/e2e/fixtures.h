@@ -15,8 +15,8 @@ struct Fixtures {
 
   std::string slowPng;        // 140 rows of 350 squares: seconds to solve, R = 2.51
   Raster slowRaster;          // its pixels
-  // 1500 rows of 1998 squares: 2 997 000 nodes, whose rows would need
-  // 144 GB, more than any machine here can commit.
+  // 2000 rows of 2998 squares: 5 996 000 nodes, whose factor takes more
+  // than 4 GB.
   std::string tooLargePng;
   // The PNG strip under a name of Greek and Japanese letters.
   std::string unicodePng;

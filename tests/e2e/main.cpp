@@ -60,7 +60,7 @@ int RunSample(const std::string& exe, const std::string& screenshot) {
 }
 
 bool Selected(const Scenario& scenario, int argc, char** argv) {
-  if (argc <= 3) return true;
+  if (argc <= 3) return !scenario.onlyWhenNamed;
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], scenario.name) == 0) return true;
   }

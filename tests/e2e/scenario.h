@@ -18,6 +18,9 @@ struct Context {
 struct Scenario {
   const char* name;
   void (*run)(const Context& context, AppProcess& app, Checks& checks);
+  // Runs only when named on the command line: it needs a set-up the
+  // caller provides (a limited address space).
+  bool onlyWhenNamed = false;
 };
 
 extern const char kSampleResistance[];  // "Resistance: 3.12"

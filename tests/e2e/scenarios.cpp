@@ -62,7 +62,7 @@ const Scenario kScenarios[] = {
     {"load-one-pixel", LoadOnePixel},
     {"load-unicode-name", LoadUnicodeName},
     {"long-run", LongRun},
-    {"out-of-memory", OutOfMemory},
+    {"out-of-memory", OutOfMemory, true},
     {"exit-menu", ExitByMenu},
     {"exit-close-box", ExitByCloseBox},
     {"exit-system-command", ExitBySystemCommand},

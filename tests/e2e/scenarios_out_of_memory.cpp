@@ -1,4 +1,5 @@
-// A picture whose rows cannot be committed: the error box at once, the
+// A picture whose factor does not fit into the address space left to the
+// program (the caller limits it, e.g. with ulimit -v): the error box, the
 // program alive, and then a small picture analysed as usual.
 #include <windows.h>
 
@@ -8,15 +9,17 @@
 void OutOfMemory(const Context& context, AppProcess& app, Checks& checks) {
   const std::string& big = context.fixtures.tooLargePng;
   if (!LoadThroughDialog(checks, app, big, false)) return;
-  // Decoding and the grid take a few seconds under the emulator; the
-  // refusal itself comes before any row is allocated.
-  HWND box = WaitTopWindow(app, "#32770", "ERROR", 30000);
-  if (!Expect(checks, box != nullptr, "no error box within 30 s of loading %s: status \"%s\"",
+  // Decoding, the grid and the ordering take a while under the emulator;
+  // the factor is allocated before the first front is factored.
+  HWND box = WaitTopWindow(app, "#32770", "ERROR", 120000);
+  if (!Expect(checks, box != nullptr,
+              "no error box within 120 s of loading %s: status \"%s\" (is the address space "
+              "limited, e.g. by ulimit -v 4000000?)",
               big.c_str(), WindowText(app.status).c_str())) {
     return;
   }
   char expected[256];
-  FormatOutOfMemoryText(expected, sizeof expected, 2997000u);
+  FormatOutOfMemoryText(expected, sizeof expected, 5996000u);
   // The box is modal to the window, whose ticks go on: no result, phase 0.
   std::string last;
   Expect(checks, WaitStatusText(app, "Create Matrix", 3000, &last),
