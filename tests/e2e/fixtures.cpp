@@ -81,8 +81,6 @@ bool WriteFixtures(const std::string& folder, Fixtures* fixtures, std::string* e
   FillRect(fixtures->noConductorRaster, 10, 10, 30, 50, kRed);
   FillRect(fixtures->noConductorRaster, 90, 10, 110, 50, kBlue);
 
-  // 49 000 nodes in rows of 350: about 5 s of elimination under Wine here.
-  fixtures->slowRaster = Strip(352, 140, 0, 140, 0, 350, kWhite);
   // The cut falls in row 24 of 60, after 4 of the strip's 20 rows.
   const std::size_t truncatedSize = 12000;
 
@@ -91,7 +89,7 @@ bool WriteFixtures(const std::string& folder, Fixtures* fixtures, std::string* e
       WritePalettedBmp(bmp, fixtures->stripBmp) && WritePng(separate, fixtures->separatePng) &&
       WritePng(fixtures->noConductorRaster, fixtures->noConductor) &&
       WriteText(fixtures->notAPicture, "This is a text file, not a picture.\n") &&
-      WritePng(fixtures->slowRaster, fixtures->slowPng) && WriteText(fixtures->emptyPng, "") &&
+      WritePng(Strip(1002, 1000, 0, 1000, 0, 1000, kWhite), fixtures->slowPng) && WriteText(fixtures->emptyPng, "") &&
       WritePngPrefix(strip, fixtures->truncatedPng, truncatedSize) &&
       WriteBmpHeaderOnly(60000, 60000, fixtures->hugeBmp) &&
       WritePngHeaderOnly(46341, 46341, fixtures->hugePng) &&

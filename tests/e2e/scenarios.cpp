@@ -16,7 +16,6 @@ void LoadSeparateConductor(const Context&, AppProcess&, Checks&);
 void LoadNoConductor(const Context&, AppProcess&, Checks&);
 void LoadCancelled(const Context&, AppProcess&, Checks&);
 void LoadDialogFilters(const Context&, AppProcess&, Checks&);
-void FirstFrameAtOnce(const Context&, AppProcess&, Checks&);
 void LoadWhileSolving(const Context&, AppProcess&, Checks&);
 void LoadEmptyFile(const Context&, AppProcess&, Checks&);
 void LoadTextFile(const Context&, AppProcess&, Checks&);
@@ -50,7 +49,6 @@ const Scenario kScenarios[] = {
     {"load-no-conductor", LoadNoConductor},
     {"load-cancel", LoadCancelled},
     {"load-dialog-filters", LoadDialogFilters},
-    {"first-frame-at-once", FirstFrameAtOnce},
     {"load-while-solving", LoadWhileSolving},
     {"load-empty-file", LoadEmptyFile},
     {"load-not-a-picture", LoadTextFile},

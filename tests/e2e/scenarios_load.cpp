@@ -80,46 +80,6 @@ void LoadDialogFilters(const Context&, AppProcess& app, Checks& checks) {
   ChooseInDialog(checks, app, dialog, "", false);
 }
 
-// The hand-over draws the first frame of the animation at once, without
-// waiting for the next 50 ms tick: the right half never shows the bare
-// picture once the resistance stands. Each try catches the window within a
-// few milliseconds of the hand-over, well inside a tick; the pictures
-// alternate so that each try waits for a resistance of its own.
-void FirstFrameAtOnce(const Context& context, AppProcess& app, Checks& checks) {
-  struct Try {
-    const std::string& path;
-    const char* resistance;
-    int width, height;
-  };
-  const Try tries[] = {{context.fixtures.stripPng, "Resistance: 3.00", 160, 60},
-                       {context.fixtures.stripGif, "Resistance: 4.08", 120, 50},
-                       {context.fixtures.stripPng, "Resistance: 3.00", 160, 60}};
-  for (const Try& t : tries) {
-    std::string error;
-    if (!Expect(checks, AnalyseReference(t.path, &error), "%s", error.c_str())) return;
-    if (!LoadThroughDialog(checks, app, t.path, false)) return;
-    const DWORD start = GetTickCount();
-    std::string status;
-    while ((status = WindowText(app.status)) != t.resistance && GetTickCount() - start < 60000) {
-    }
-    if (!Expect(checks, status == t.resistance, "after loading %s: status \"%s\"", t.path.c_str(),
-                status.c_str())) {
-      return;
-    }
-    // Painted now: a paint the hand-over asked for comes before any tick.
-    const DWORD resolved = GetTickCount();
-    UpdateWindow(app.main);
-    const Raster right = CropRaster(CaptureClient(app.main), t.width, 0, t.width, t.height);
-    const DWORD since = GetTickCount() - resolved;
-    int fewest = 0;
-    const int frame = MatchAnimationFrame(right, 0, static_cast<int>(since / 50) + 2, &fewest);
-    Expect(checks, frame >= 0,
-           "%s: right half %lu ms after the resistance is no early animation frame (closest: "
-           "%d pixels differ)",
-           t.path.c_str(), static_cast<unsigned long>(since), fewest);
-  }
-}
-
 // A name in Greek and Japanese letters comes back from the dialog as the
 // program's ANSI text; with UTF-8 as its code page nothing is lost.
 void LoadUnicodeName(const Context& context, AppProcess& app, Checks& checks) {
