@@ -18,6 +18,7 @@
 
 #include "analysis/shared_state.h"
 #include "analysis/solver_thread.h"
+#include "analysis/system_assembly.h"
 
 static void StopRunningSolver() {
   if (!g_solverRunning.load(std::memory_order_acquire)) return;
@@ -47,7 +48,10 @@ void LaunchSolverThread(HWND window) {
   if (g_grid == nullptr) return;
   g_solverRunning.store(true, std::memory_order_relaxed);
   if (_beginthread(SolverThread, 0, window) == static_cast<std::uintptr_t>(-1)) {
+    // No stack for the thread: as short of memory as a matrix that does
+    // not fit, and reported the same way.
     g_solverRunning.store(false, std::memory_order_relaxed);
+    TakeOutOfMemoryExit(nullptr, 0, nullptr, g_grid->nodeCount, window);
   }
 }
 

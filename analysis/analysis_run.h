@@ -8,6 +8,7 @@
 // g_grid (null when nothing conducts).
 void PrepareAnalysis();
 // Starts SolverThread for g_grid posting to `window`; nothing without a grid.
+// A thread that cannot start posts WM_SOLVER_NOMEM, as the solver would.
 void LaunchSolverThread(HWND window);
 // WM_SOLVER_DONE: publishes the node table as g_nodes / g_nodeCount when it
 // belongs to the current analysis, releases it otherwise. True if published.

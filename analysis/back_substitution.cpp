@@ -17,33 +17,34 @@ struct RecentColumns {
   bool undetermined[RECENT_COLUMNS];  // -1.0 substituted instead
 };
 
-static void SubstituteColumn(double* values, std::int32_t c, std::int32_t n, double x, bool undetermined) {
+// A column outside the row's window reads +0.0 and stays so.
+static void SubstituteColumn(const MatrixRow& row, std::int32_t c, double x, bool undetermined) {
+  const double coefficient = Coefficient(row, c);
+  double& rhs = RightHandSide(row);
   if (undetermined) {
-    values[n] = values[n] - values[c] * -1.0;
+    rhs = rhs - coefficient * -1.0;
   } else {
-    values[n] = values[n] - x * values[c];
+    rhs = rhs - x * coefficient;
   }
-  values[c] = 0.0;
+  if (c >= row.windowStart && c <= row.windowEnd) *Column(row, c) = 0.0;
 }
 
 // Columns top down to c + 1 into `row`. A +0.0 coefficient is skipped:
 // with a finite value it would leave the right-hand side as it is.
-static void CatchUp(const MatrixRow& row, std::int32_t c, std::int32_t top, std::int32_t n,
-                    const RecentColumns& recent) {
+static void CatchUp(const MatrixRow& row, std::int32_t c, std::int32_t top, const RecentColumns& recent) {
   const std::int32_t from = row.lastNonZero < top ? row.lastNonZero : top;
   const std::int32_t to = row.firstNonZero > c + 1 ? row.firstNonZero : c + 1;
-  double* values = row.values;
   for (std::int32_t k = from; k >= to; --k) {
-    if (values[k] == 0.0) continue;
+    if (*Column(row, k) == 0.0) continue;
     const std::int32_t slot = k % RECENT_COLUMNS;
-    SubstituteColumn(values, k, n, recent.x[slot], recent.undetermined[slot]);
+    SubstituteColumn(row, k, recent.x[slot], recent.undetermined[slot]);
   }
 }
 
 // Every row above position r takes the columns due so far.
 static void CatchUpAbove(MatrixRow* rows, std::int32_t r, std::int32_t c, std::int32_t low,
-                         std::int32_t top, std::int32_t n, const RecentColumns& recent) {
-  for (std::int32_t k = r - 1; k >= low; --k) CatchUp(rows[k], c, top, n, recent);
+                         std::int32_t top, const RecentColumns& recent) {
+  for (std::int32_t k = r - 1; k >= low; --k) CatchUp(rows[k], c, top, recent);
 }
 
 void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes) {
@@ -65,15 +66,15 @@ void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes) {
     StoreProgress(static_cast<float>(n - r) / static_cast<float>(n));
     while (low > 0 && rows[low - 1].lastNonZeroAbove >= c) --low;
     if (current != r) {
-      CatchUp(rows[r], c, top, n, recent);
+      CatchUp(rows[r], c, top, recent);
       current = r;
     }
     const std::int32_t f = rows[r].firstNonZero;
     if (f == c) {
-      const double x = rows[r].values[n] / rows[r].values[c];
+      const double x = RightHandSide(rows[r]) / *Column(rows[r], c);
       nodes[c].potential = static_cast<float>(x);
       if (top - c >= RECENT_COLUMNS || !std::isfinite(x)) {
-        CatchUpAbove(rows, r, c, low, top, n, recent);
+        CatchUpAbove(rows, r, c, low, top, recent);
         top = c;
       }
       if (std::isfinite(x)) {
@@ -81,7 +82,7 @@ void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes) {
         recent.undetermined[c % RECENT_COLUMNS] = false;
       } else {
         // x * 0 is not 0: every row above takes it now, zeros included.
-        for (std::int32_t k = r - 1; k >= 0; --k) SubstituteColumn(rows[k].values, c, n, x, false);
+        for (std::int32_t k = r - 1; k >= 0; --k) SubstituteColumn(rows[k], c, x, false);
         top = c - 1;
       }
       --r;
@@ -90,9 +91,9 @@ void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes) {
       --r;  // reads 0 = right-hand side: nothing left to determine
     } else {
       nodes[c].potential = -1.0f;
-      SubstituteColumn(rows[r].values, c, n, 0.0, true);
+      SubstituteColumn(rows[r], c, 0.0, true);
       if (top - c >= RECENT_COLUMNS) {
-        CatchUpAbove(rows, r, c, low, top, n, recent);
+        CatchUpAbove(rows, r, c, low, top, recent);
         top = c;
       }
       recent.undetermined[c % RECENT_COLUMNS] = true;

@@ -79,12 +79,12 @@ static VectorWidth UsableWidth() {
 }
 
 void ApplyDelayedUpdates(double* target, const double* const* sources, const double* factors,
-                         std::int32_t count, std::int32_t start, std::int32_t last, std::int32_t n) {
+                         std::int32_t count, std::int32_t length) {
   static const VectorWidth width = UsableWidth();
-  std::int64_t i = start;
+  const std::int64_t last = static_cast<std::int64_t>(length) - 1;
+  std::int64_t i = 0;
   if (width == VECTOR_OCTETS) i = UpdateOctets(target, sources, factors, count, i, last);
   if (width >= VECTOR_QUADS) i = UpdateQuads(target, sources, factors, count, i, last);
   i = UpdatePairs(target, sources, factors, count, i, last);
   for (; i <= last; ++i) target[i] = UpdatedElement(target[i], sources, factors, count, i);
-  target[n] = UpdatedElement(target[n], sources, factors, count, n);
 }

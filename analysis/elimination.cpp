@@ -1,10 +1,11 @@
-// The rows are dense, but after assembly each holds at most five non-zero
-// coefficients, and node numbers run row by row through the picture, so all
-// non-zeros, fill-in included, stay in a band about one picture width wide.
-// The work here follows that band. Every operation skipped is one whose
-// operand is an exact +0.0 and whose result is therefore bit for bit what a
-// plain run over the whole row would give; where a factor or a solved value
-// is not finite (x * 0 is then no longer 0), the whole row is done.
+// After assembly each row holds at most five non-zero coefficients, and node
+// numbers run row by row through the picture, so all non-zeros, fill-in
+// included, stay in a band about one picture width wide; each row stores
+// only its window of it (system_assembly.h). The work here follows that
+// band. Every operation skipped is one whose operand is an exact +0.0 and
+// whose result is therefore bit for bit what a plain run over the whole
+// row would give; where a factor or a solved value is not finite (x * 0 is
+// then no longer 0), the whole row is done, the row widened to hold it.
 #include "analysis/elimination.h"
 
 #include <immintrin.h>
@@ -59,29 +60,44 @@ void SubtractScaledRow(double factor, const double* source, double* target, std:
   for (; i <= last; ++i) target[i] = target[i] - factor * source[i];
 }
 
+// Makes sure the row stores column `last`, widening it with room to spare:
+// a row passed over once by the pivot search tends to be passed over again.
+static bool Reach(MatrixRow& row, std::int32_t last, std::int32_t n) {
+  if (last <= row.windowEnd) return true;
+  const std::int64_t roomy = static_cast<std::int64_t>(last) + (row.windowEnd - row.windowStart + 1);
+  return WidenRow(row, row.windowStart, roomy < n - 1 ? static_cast<std::int32_t>(roomy) : n - 1);
+}
+
+static std::int32_t FirstNonZeroFrom(const MatrixRow& row, std::int32_t first, std::int32_t n) {
+  while (first <= row.lastNonZero && *Column(row, first) == 0.0) ++first;
+  if (first > row.lastNonZero) first = RightHandSide(row) == 0.0 ? n + 1 : n;
+  return first;
+}
+
 // Eliminates column j of `row` with the pivot row, as the full-range
 // operation would, and brings firstNonZero and lastNonZero up to date.
-static void EliminateRow(const MatrixRow& pivot, MatrixRow& row, std::int32_t j, std::int32_t n) {
-  const double* source = pivot.values;
-  double* target = row.values;
-  const double factor = target[j] / source[j];
-  std::int32_t end = n - 1;
-  if (std::isfinite(factor)) {
-    // Beyond both rows' last non-zero both hold +0.0, which stays +0.0.
-    end = pivot.lastNonZero > row.lastNonZero ? pivot.lastNonZero : row.lastNonZero;
+// False when the row could not be widened.
+static bool EliminateRow(const MatrixRow& pivot, MatrixRow& row, std::int32_t j, std::int32_t n) {
+  const double factor = *Column(row, j) / Coefficient(pivot, j);
+  // Beyond the pivot's last non-zero it holds +0.0, and a finite factor
+  // leaves the row there as it is.
+  const std::int32_t end = std::isfinite(factor) ? pivot.lastNonZero : n - 1;
+  if (!Reach(row, end, n)) return false;
+  const std::int32_t from = pivot.windowStart > j + 1 ? pivot.windowStart : j + 1;
+  const std::int32_t to = pivot.windowEnd < end ? pivot.windowEnd : end;
+  for (std::int32_t c = j + 1; c <= end; ++c) {
+    if (c == from && from <= to) {
+      SubtractScaledRow(factor, Column(pivot, from), Column(row, from), 0, to - from);
+      c = to;
+    } else {
+      *Column(row, c) = *Column(row, c) - factor * 0.0;  // the pivot's unstored zeros
+    }
   }
-  if (end == n - 1) {
-    SubtractScaledRow(factor, source, target, j + 1, n);
-  } else {
-    SubtractScaledRow(factor, source, target, j + 1, end);
-    SubtractScaledRow(factor, source, target, n, n);
-  }
-  target[j] = 0.0;
-  row.lastNonZero = end;
-  std::int32_t first = j + 1;
-  while (first <= end && target[first] == 0.0) ++first;
-  if (first > end) first = target[n] == 0.0 ? n + 1 : n;
-  row.firstNonZero = first;
+  RightHandSide(row) = RightHandSide(row) - factor * RightHandSide(pivot);
+  *Column(row, j) = 0.0;
+  if (end > row.lastNonZero) row.lastNonZero = end;
+  row.firstNonZero = FirstNonZeroFrom(row, j + 1, n);
+  return true;
 }
 
 // Panels of columns: inside a panel the pivot search, the exchanges and the
@@ -98,9 +114,9 @@ constexpr std::int32_t PANEL_WIDTH = DELAYED_UPDATES_MAX;
 static bool Deferrable(double factor) { return std::isfinite(factor) && factor != 0.0; }
 
 static bool ColumnDeferrable(const MatrixRow* rows, std::int32_t j, std::int32_t reach) {
-  const double pivot = rows[j].values[j];
+  const double pivot = Coefficient(rows[j], j);
   for (std::int32_t k = j + 1; k <= reach; ++k) {
-    if (rows[k].firstNonZero <= j && !Deferrable(rows[k].values[j] / pivot)) return false;
+    if (rows[k].firstNonZero <= j && !Deferrable(Coefficient(rows[k], j) / pivot)) return false;
   }
   return true;
 }
@@ -108,36 +124,65 @@ static bool ColumnDeferrable(const MatrixRow* rows, std::int32_t j, std::int32_t
 // Column j of `row` inside the panel ending before column `end`: the panel
 // columns now, the factor left in column j for the rest. A firstNonZero
 // beyond the panel is not known yet; `end` stands for it until the panel
-// closes, which keeps the row out of the panel's pivot searches.
-static void EliminateInPanel(const MatrixRow& pivot, MatrixRow& row, std::int32_t j, std::int32_t end) {
-  double* target = row.values;
-  const double factor = target[j] / pivot.values[j];
+// closes, which keeps the row out of the panel's pivot searches. False
+// when the row could not be widened.
+static bool EliminateInPanel(const MatrixRow& pivot, MatrixRow& row, std::int32_t j, std::int32_t end,
+                             std::int32_t n) {
+  if (!Reach(row, pivot.lastNonZero, n)) return false;
+  double* target = Column(row, j);
+  const double factor = *target / *Column(pivot, j);
   const std::int32_t last = pivot.lastNonZero > row.lastNonZero ? pivot.lastNonZero : row.lastNonZero;
   const std::int32_t stop = last < end - 1 ? last : end - 1;
-  SubtractScaledRow(factor, pivot.values, target, j + 1, stop);
-  target[j] = factor;
+  const std::int32_t update = pivot.lastNonZero < stop ? pivot.lastNonZero : stop;
+  if (update > j) SubtractScaledRow(factor, Column(pivot, j + 1), target + 1, 0, update - j - 1);
+  *target = factor;
   row.lastNonZero = last;
   std::int32_t first = j + 1;
-  while (first <= stop && target[first] == 0.0) ++first;
+  while (first <= stop && *Column(row, first) == 0.0) ++first;
   row.firstNonZero = first <= stop ? first : end;
+  return true;
 }
 
 // The held-back updates of the row at position p from the pivots at
-// positions from .. to - 1, on columns `trailing` onwards.
+// positions from .. to - 1, on columns `trailing` onwards. A pivot row
+// holds +0.0 beyond its lastNonZero, which leaves the row as it is there,
+// so the columns go in stretches over which the same pivots take part.
 static void ApplyHeldBack(MatrixRow* rows, std::int32_t p, std::int32_t from, std::int32_t to,
-                          std::int32_t trailing, std::int32_t n) {
-  double* target = rows[p].values;
-  const double* sources[DELAYED_UPDATES_MAX];
+                          std::int32_t trailing) {
+  MatrixRow& row = rows[p];
+  const MatrixRow* pivots[DELAYED_UPDATES_MAX];
   double factors[DELAYED_UPDATES_MAX];
   std::int32_t count = 0;
   for (std::int32_t c = from; c < to; ++c) {
-    if (target[c] == 0.0) continue;
-    sources[count] = rows[c].values;
-    factors[count] = target[c];
+    const double factor = Coefficient(row, c);
+    if (factor == 0.0) continue;
+    pivots[count] = &rows[c];
+    factors[count] = factor;
     ++count;
-    target[c] = 0.0;
+    *Column(row, c) = 0.0;
   }
-  if (count > 0) ApplyDelayedUpdates(target, sources, factors, count, trailing, rows[p].lastNonZero, n);
+  if (count == 0) return;
+
+  const double* sources[DELAYED_UPDATES_MAX];
+  double active[DELAYED_UPDATES_MAX];
+  std::int32_t start = trailing;
+  for (;;) {
+    std::int32_t taking = 0;
+    std::int32_t stop = -1;
+    for (std::int32_t u = 0; u < count; ++u) {
+      const std::int32_t last = pivots[u]->lastNonZero;
+      if (last < start) continue;
+      sources[taking] = Column(*pivots[u], start);
+      active[taking] = factors[u];
+      ++taking;
+      if (stop < 0 || last < stop) stop = last;
+    }
+    if (taking == 0) break;
+    ApplyDelayedUpdates(Column(row, start), sources, active, taking, stop - start + 1);
+    start = stop + 1;
+  }
+  for (std::int32_t u = 0; u < count; ++u) sources[u] = &RightHandSide(*pivots[u]);
+  ApplyDelayedUpdates(&RightHandSide(row), sources, factors, count, 1);
 }
 
 // Closes the panel whose pivots stand at positions from .. to - 1 and whose
@@ -145,19 +190,14 @@ static void ApplyHeldBack(MatrixRow* rows, std::int32_t p, std::int32_t from, st
 static void ClosePanel(MatrixRow* rows, std::int32_t from, std::int32_t to, std::int32_t trailing,
                        std::int32_t reach, std::int32_t n) {
   // A pivot row serves as a source only once its own updates are done.
-  for (std::int32_t p = from + 1; p < to; ++p) ApplyHeldBack(rows, p, from, p, trailing, n);
-  for (std::int32_t p = to; p <= reach; ++p) ApplyHeldBack(rows, p, from, to, trailing, n);
+  for (std::int32_t p = from + 1; p < to; ++p) ApplyHeldBack(rows, p, from, p, trailing);
+  for (std::int32_t p = to; p <= reach; ++p) ApplyHeldBack(rows, p, from, to, trailing);
   for (std::int32_t p = from; p <= reach; ++p) {
-    MatrixRow& row = rows[p];
-    if (row.firstNonZero != trailing) continue;
-    std::int32_t first = trailing;
-    while (first <= row.lastNonZero && row.values[first] == 0.0) ++first;
-    if (first > row.lastNonZero) first = row.values[n] == 0.0 ? n + 1 : n;
-    row.firstNonZero = first;
+    if (rows[p].firstNonZero == trailing) rows[p].firstNonZero = FirstNonZeroFrom(rows[p], trailing, n);
   }
 }
 
-void ForwardEliminate(MatrixRow* rows, std::int32_t n) {
+bool ForwardEliminate(MatrixRow* rows, std::int32_t n) {
   std::int32_t below = n + 1;
   for (std::int32_t p = n - 1; p >= 0; --p) {
     if (rows[p].firstNonZero < below) below = rows[p].firstNonZero;
@@ -170,7 +210,7 @@ void ForwardEliminate(MatrixRow* rows, std::int32_t n) {
   std::int32_t panelStart = 0;
   std::int32_t panelEnd = PANEL_WIDTH < n ? PANEL_WIDTH : n;
   for (std::int32_t j = 0; j < n; ++j) {
-    if (g_solverAbandoned.load(std::memory_order_relaxed)) return;
+    if (g_solverAbandoned.load(std::memory_order_relaxed)) return true;
     if (j == panelEnd) {
       ClosePanel(rows, panelStart, j, panelEnd, reach, n);
       panelStart = j;
@@ -179,28 +219,29 @@ void ForwardEliminate(MatrixRow* rows, std::int32_t n) {
     StoreProgress(static_cast<float>(j) / static_cast<float>(n));
     while (reach + 1 < n && rows[reach + 1].firstNonZeroBelow <= j) ++reach;
 
-    double b = rows[j].firstNonZero <= j ? std::fabs(rows[j].values[j]) : 0.0;
+    double b = rows[j].firstNonZero <= j ? std::fabs(Coefficient(rows[j], j)) : 0.0;
     for (std::int32_t k = j + 1; k <= reach; ++k) {
       if (rows[k].firstNonZero > j) continue;  // |0| > b never holds
-      if (std::fabs(rows[k].values[j]) > b) {
+      if (std::fabs(Coefficient(rows[k], j)) > b) {
         std::swap(rows[j], rows[k]);
-        b = std::fabs(rows[j].values[j]);
+        b = std::fabs(Coefficient(rows[j], j));
       }
     }
     if (ColumnDeferrable(rows, j, reach)) {
       for (std::int32_t k = j + 1; k <= reach; ++k) {
-        if (rows[k].firstNonZero <= j) EliminateInPanel(rows[j], rows[k], j, panelEnd);
+        if (rows[k].firstNonZero <= j && !EliminateInPanel(rows[j], rows[k], j, panelEnd, n)) return false;
       }
     } else {
       // Whole rows at once, as the literal elimination does, once every
       // held-back update is in place.
       ClosePanel(rows, panelStart, j, panelEnd, reach, n);
       for (std::int32_t k = j + 1; k <= reach; ++k) {
-        if (rows[k].firstNonZero <= j) EliminateRow(rows[j], rows[k], j, n);
+        if (rows[k].firstNonZero <= j && !EliminateRow(rows[j], rows[k], j, n)) return false;
       }
       panelStart = j + 1;
       panelEnd = n - panelStart > PANEL_WIDTH ? panelStart + PANEL_WIDTH : n;
     }
   }
   ClosePanel(rows, panelStart, n, panelEnd, reach, n);
+  return true;
 }

@@ -13,6 +13,8 @@ void SubtractScaledRow(double factor, const double* source, double* target, std:
 // then exactly work that would leave every bit as it was.
 // Both return early, leaving the work unfinished, once g_solverAbandoned is
 // set: the caller then discards everything.
-void ForwardEliminate(MatrixRow* rows, std::int32_t n);
+// False when a row that needed more columns than its window could not be
+// widened; the rows are then only fit to be released.
+bool ForwardEliminate(MatrixRow* rows, std::int32_t n);
 // Writes `potential` of every node exactly once; -1.0 where undetermined.
 void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes);

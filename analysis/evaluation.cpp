@@ -29,9 +29,8 @@ float RedTerminalCurrent(const NodeRecord* nodes, std::int32_t nodeCount) {
 
 float EvaluateSolution(MatrixRow* rows, NodeRecord* nodes, std::int32_t nodeCount) {
   // Row k and node k are unrelated after the exchanges; one pass serves both.
-  const std::size_t rowLength = static_cast<std::size_t>(nodeCount) + 1;
   for (std::int32_t k = 0; k < nodeCount; ++k) {
-    g_solverHeap.releaseRow(rows[k].values, rowLength);
+    ReleaseRow(rows[k]);
     ApplyValidityWindow(nodes[k]);
   }
   g_solverHeap.release(rows);

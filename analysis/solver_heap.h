@@ -13,6 +13,5 @@ struct SolverHeap {
   void (*release)(void* block);
 };
 
-// malloc and free for tables; rows straight from the system's zero-filled
-// pages, unless a test has replaced them.
+// The run-time's heap, unless a test has replaced it.
 extern SolverHeap g_solverHeap;

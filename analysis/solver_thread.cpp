@@ -16,13 +16,16 @@ static bool SolveExact(NodeRecord* nodes, std::int32_t n, HWND owner) {
   MatrixRow* rows = AssembleSystem(nodes, n, owner);
   if (rows == nullptr) return false;
   g_solverPhase.store(1, std::memory_order_relaxed);
-  ForwardEliminate(rows, n);
+  if (!ForwardEliminate(rows, n)) {
+    TakeOutOfMemoryExit(rows, n, nodes, n, owner);
+    return false;
+  }
   if (!Abandoned()) {
     g_solverPhase.store(2, std::memory_order_relaxed);
     BackSubstitute(rows, n, nodes);
   }
   if (Abandoned()) {
-    ReleaseSolverData(rows, n, nodes, n);
+    ReleaseSolverData(rows, n, nodes);
     return false;
   }
   g_conductance = EvaluateSolution(rows, nodes, n);
@@ -46,7 +49,7 @@ static bool SolveWithSparseEngine(const ConductorGrid* grid, NodeRecord* nodes, 
     case SPARSE_ABANDONED:
       break;
   }
-  ReleaseSolverData(nullptr, 0, nodes, n);
+  ReleaseSolverData(nullptr, 0, nodes);
   return false;
 }
 
@@ -65,7 +68,7 @@ static void Solve(HWND owner) {
                                                     : SolveExact(nodes, n, owner);
   if (!solved) return;
   if (Abandoned()) {
-    ReleaseSolverData(nullptr, 0, nodes, n);
+    ReleaseSolverData(nullptr, 0, nodes);
     return;
   }
 

@@ -1,16 +1,33 @@
-// One dense equation per node: Kirchhoff's current law at the square.
+// One equation per node: Kirchhoff's current law at the square.
+//
+// A row stores only a window of its columns, the ones the elimination can
+// ever make non-zero, and then the right-hand side; every column outside
+// the window holds +0.0. With p the largest i - k and q the largest k - i
+// over coupled nodes i and k (node numbers run row by row through the
+// picture, so both are about one picture width), row i starts with its
+// non-zeros in [i - p, i + q]. Column j touches only rows that started at
+// or before it, nodes up to j + p, and every row it touches ends by
+// j + p + q: its own columns by i + q, and each earlier row operation added
+// only an earlier pivot's, which by the same argument end by j - 1 + p + q.
+// So a row touched only by columns up to i, its own number, never reaches
+// past i + p + q, and its window is [its first non-zero, i + p + q].
+// Partial pivoting may pass a row over beyond column i; the elimination
+// then widens it on demand. A window over every column is the plain dense
+// row: values[c] is column c and values[nodeCount] the right-hand side.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "analysis/node_table.h"
 #include "platform/win.h"
 
 struct MatrixRow {
-  double* values;             // nodeCount coefficients, then the right-hand side
+  double* values;             // columns windowStart..windowEnd, then the right-hand side
+  std::int32_t windowStart;
+  std::int32_t windowEnd;     // windowStart - 1 when no column is stored
   std::int32_t firstNonZero;  // nodeCount: only the right-hand side; nodeCount + 1: all zero
   // Upper bound on the last coefficient column (below nodeCount) that holds
-  // anything but +0.0; -1 when there is none. Lets the solver skip the zero
-  // tail of a row without reading it.
+  // anything but +0.0; -1 when there is none. Never beyond windowEnd.
   std::int32_t lastNonZero;
   // Solver bookkeeping, set by ForwardEliminate and BackSubstitute
   // themselves: the smallest firstNonZero at this position or below it in
@@ -19,19 +36,37 @@ struct MatrixRow {
   std::int32_t lastNonZeroAbove;
 };
 
+// Column c of the row; c must lie in its window.
+inline double* Column(const MatrixRow& row, std::int32_t c) { return row.values + (c - row.windowStart); }
+inline double& RightHandSide(const MatrixRow& row) { return row.values[row.windowEnd - row.windowStart + 1]; }
+// Column c of the row wherever c lies.
+inline double Coefficient(const MatrixRow& row, std::int32_t c) {
+  return c >= row.windowStart && c <= row.windowEnd ? *Column(row, c) : 0.0;
+}
+// The doubles the row's block holds.
+inline std::size_t StoredLength(const MatrixRow& row) {
+  return static_cast<std::size_t>(row.windowEnd - row.windowStart) + 2;
+}
+
 // Returns the row table, or takes the out-of-memory exit (releases rows,
 // row table and node table, posts WM_SOLVER_NOMEM to `window`, _heapmin)
-// and returns null. Also null, with everything released and nothing
-// posted, once g_solverAbandoned is set.
+// and returns null. A system larger than the memory the process can still
+// commit takes that exit before any row is allocated. Also null, with
+// everything released and nothing posted, once g_solverAbandoned is set.
 MatrixRow* AssembleSystem(NodeRecord* nodes, std::int32_t nodeCount, HWND window);
 
-// Releases the values of rows builtRows - 1 down to 0, the row table and
-// the node table (null ones are skipped).
-void ReleaseSolverData(MatrixRow* rows, std::int32_t builtRows, NodeRecord* nodes,
-                       std::int32_t nodeCount);
+// Moves the row into a block whose window also covers first..last (it
+// never shrinks); false, with the row as it was, when out of memory.
+bool WidenRow(MatrixRow& row, std::int32_t first, std::int32_t last);
 
-// The out-of-memory exit for whatever exists: the values of rows
-// builtRows - 1 down to 0, the row table, the node table (null ones are
-// skipped); then WM_SOLVER_NOMEM with the full node count and _heapmin.
+void ReleaseRow(const MatrixRow& row);
+
+// Releases rows builtRows - 1 down to 0, the row table and the node table
+// (null ones are skipped).
+void ReleaseSolverData(MatrixRow* rows, std::int32_t builtRows, NodeRecord* nodes);
+
+// The out-of-memory exit for whatever exists: rows builtRows - 1 down to 0,
+// the row table, the node table (null ones are skipped); then phase 0,
+// WM_SOLVER_NOMEM with the full node count, and _heapmin.
 void TakeOutOfMemoryExit(MatrixRow* rows, std::int32_t builtRows, NodeRecord* nodes,
                          std::int32_t nodeCount, HWND window);

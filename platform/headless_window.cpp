@@ -2,10 +2,12 @@
 
 #include <malloc.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 struct HeadlessWindow {
@@ -70,11 +72,20 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 }
 
 std::uintptr_t _beginthread(void (*start)(void*), unsigned, void* argument) {
-  std::thread(start, argument).detach();
+  try {
+    std::thread(start, argument).detach();
+  } catch (const std::system_error&) {
+    return static_cast<std::uintptr_t>(-1);  // no stack or no thread to be had
+  }
   return 1;
 }
 
+static std::atomic<int> g_heapMinCount{0};
+
+int HeadlessHeapMinCount() { return g_heapMinCount.load(); }
+
 int _heapmin() {
   malloc_trim(0);
+  ++g_heapMinCount;
   return 0;
 }

@@ -26,4 +26,6 @@ void DestroyHeadlessWindow(HWND window);
 bool WaitPostedMessage(HWND window, PostedMessage* out, int timeoutMs);
 std::string HeadlessWindowText(HWND window);
 std::vector<ShownMessageBox> HeadlessMessageBoxes(HWND window);
+// How often _heapmin has returned memory to the system in this process.
+int HeadlessHeapMinCount();
 #endif

@@ -18,9 +18,7 @@ typedef std::intptr_t LRESULT;
 typedef unsigned int UINT;
 typedef int BOOL;
 typedef const char* LPCSTR;
-typedef void* LPVOID;
 typedef unsigned long DWORD;
-typedef std::size_t SIZE_T;
 
 #ifndef TRUE
 #define TRUE 1
@@ -31,18 +29,26 @@ typedef std::size_t SIZE_T;
 #define MB_OK 0x00000000u
 #define MB_ICONERROR 0x00000010u
 #define IDOK 1
-#define MEM_COMMIT 0x00001000u
-#define MEM_RESERVE 0x00002000u
-#define MEM_RELEASE 0x00008000u
-#define PAGE_READWRITE 0x04u
+
+typedef struct {
+  DWORD dwLength;
+  DWORD dwMemoryLoad;
+  std::uint64_t ullTotalPhys;
+  std::uint64_t ullAvailPhys;
+  std::uint64_t ullTotalPageFile;
+  std::uint64_t ullAvailPageFile;
+  std::uint64_t ullTotalVirtual;
+  std::uint64_t ullAvailVirtual;
+  std::uint64_t ullAvailExtendedVirtual;
+} MEMORYSTATUSEX;
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL SetWindowTextA(HWND window, LPCSTR text);
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+// (uintptr_t)-1 when no thread could be started.
 std::uintptr_t _beginthread(void (*start)(void*), unsigned stackSize, void* argument);
 int _heapmin();
-// Zero-filled pages; only MEM_COMMIT | MEM_RESERVE and MEM_RELEASE of a
-// whole allocation are supported.
-LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect);
-BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType);
+// The page file is the memory the system still has (RAM and swap), the
+// virtual figures the address-space limit and what the process has mapped.
+BOOL GlobalMemoryStatusEx(MEMORYSTATUSEX* status);
 #endif

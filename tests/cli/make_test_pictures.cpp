@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
                   WritePictureFile(dir + "strip.bmp", PalettedBmp(FromArt(strip))) &&
                   WritePictureFile(dir + "strip.gif", PalettedGif(FromArt(strip), -1)) &&
                   WritePng(dir + "separate.png", separate) && WritePng(dir + "dark.png", dark) &&
-                  WritePng(dir + "matrix_3gb.png", Strip(200, 100)) &&
+                  WritePng(dir + "rows_1500mb.png", Strip(400, 400)) &&
+                  WritePng(dir + "r3b.png", Strip(5, 1)) &&
                   WritePng(dir + "slow.png", Strip(500, 120)) &&
                   WritePng(dir + "large.png", Strip(2000, 1500)) &&
                   WriteHugeBmp(dir + "huge.bmp", 50000, 50000) &&

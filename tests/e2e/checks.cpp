@@ -3,13 +3,24 @@
 #include <cstdarg>
 #include <cstdio>
 
+static std::string Format(const char* format, va_list args) {
+  char text[1024];
+  std::vsnprintf(text, sizeof text, format, args);
+  return text;
+}
+
 bool Expect(Checks& checks, bool ok, const char* format, ...) {
   if (ok) return true;
-  char text[1024];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  checks.failures.push_back(Format(format, args));
   va_end(args);
-  checks.failures.push_back(text);
   return false;
+}
+
+void Skip(Checks& checks, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  checks.skipped.push_back(Format(format, args));
+  va_end(args);
 }

@@ -71,6 +71,9 @@ bool WriteFixtures(const std::string& folder, Fixtures* fixtures, std::string* e
   fixtures->tinyStripPng = dir + "\\tiny-40x10.png";
   fixtures->tinyBlockPng = dir + "\\tiny-8x6.png";
   fixtures->largePng = dir + "\\large-2000x1500.png";
+  fixtures->tooLargePng = dir + "\\too-large.png";
+  // The driver, like the program, runs with UTF-8 as its ANSI code page.
+  fixtures->unicodePng = dir + "\\\u03a9\u03bc\u03ad\u03b3\u03b1-\u65e5\u672c\u8a9e.png";
 
   const Raster strip = Strip(160, 60, 20, 20, 10, 59, kWhite);
   // Grey squares: the brightness shading of the map shows in the pixels.
@@ -82,8 +85,6 @@ bool WriteFixtures(const std::string& folder, Fixtures* fixtures, std::string* e
   FillRect(fixtures->noConductorRaster, 10, 10, 30, 50, kRed);
   FillRect(fixtures->noConductorRaster, 90, 10, 110, 50, kBlue);
 
-  // 49 000 nodes in rows of 350: about 5 s of elimination under Wine here.
-  fixtures->slowRaster = Strip(352, 140, 0, 140, 0, 350, kWhite);
   Raster large = MakeRaster(kLargeWidth, kLargeHeight, kBlack);
   FillRect(large, kColumnLeft, kRedTop, kColumnRight, kRedTop + 20, kRed);
   FillRect(large, kColumnLeft, kRedTop + 20, kColumnRight, kBlueBottom - 20, kWhite);
@@ -98,7 +99,7 @@ bool WriteFixtures(const std::string& folder, Fixtures* fixtures, std::string* e
       WritePalettedBmp(bmp, fixtures->stripBmp) && WritePng(separate, fixtures->separatePng) &&
       WritePng(fixtures->noConductorRaster, fixtures->noConductor) &&
       WriteText(fixtures->notAPicture, "This is a text file, not a picture.\n") &&
-      WritePng(fixtures->slowRaster, fixtures->slowPng) && WriteText(fixtures->emptyPng, "") &&
+      WritePng(Strip(1002, 1000, 0, 1000, 0, 1000, kWhite), fixtures->slowPng) && WriteText(fixtures->emptyPng, "") &&
       WritePngPrefix(strip, fixtures->truncatedPng, truncatedSize) &&
       WriteBmpHeaderOnly(60000, 60000, fixtures->hugeBmp) &&
       WritePngHeaderOnly(46341, 46341, fixtures->hugePng) &&
@@ -107,7 +108,9 @@ bool WriteFixtures(const std::string& folder, Fixtures* fixtures, std::string* e
       WritePng(MakeRaster(1, 1, kWhite), fixtures->onePixelPng) &&
       WritePng(Strip(40, 10, 2, 6, 2, 35, kWhite), fixtures->tinyStripPng) &&
       WritePng(Strip(8, 6, 1, 4, 1, 5, kWhite), fixtures->tinyBlockPng) &&
-      WritePng(large, fixtures->largePng);
+      WritePng(large, fixtures->largePng) &&
+      WritePng(Strip(3000, 2000, 0, 2000, 0, 2998, kWhite), fixtures->tooLargePng) &&
+      WritePng(strip, fixtures->unicodePng);
   if (!ok) *error = "cannot write the fixtures into " + dir;
   return ok;
 }

@@ -14,8 +14,12 @@ struct Fixtures {
   std::string notAPicture;    // text, named like a PNG
   Raster noConductorRaster;   // what the program must show for `noConductor`
 
-  std::string slowPng;        // 140 rows of 350 squares: seconds to solve, R = 2.51
-  Raster slowRaster;          // its pixels; its matrix needs 17.89 GB
+  std::string slowPng;        // 1000 rows of 1000 squares: seconds to solve
+  // 2000 rows of 2998 squares: 5 996 000 nodes, whose factor takes more
+  // than 4 GB.
+  std::string tooLargePng;
+  // The PNG strip under a name of Greek and Japanese letters.
+  std::string unicodePng;
 
   // Files a user may pick by mistake or that were damaged on the way.
   std::string emptyPng;       // zero bytes

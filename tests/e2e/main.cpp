@@ -74,7 +74,7 @@ int RunScenarios(Context& context, int argc, char** argv) {
     return 1;
   }
   ParkPointer();
-  int passed = 0, failed = 0;
+  int passed = 0, failed = 0, skipped = 0;
   for (int i = 0; i < kScenarioCount; ++i) {
     const Scenario& scenario = kScenarios[i];
     if (!Selected(scenario, argc, argv)) continue;
@@ -104,9 +104,12 @@ int RunScenarios(Context& context, int argc, char** argv) {
       std::printf("FAIL %s\n", scenario.name);
       for (const std::string& failure : checks.failures) std::printf("     %s\n", failure.c_str());
     }
+    skipped += static_cast<int>(checks.skipped.size());
+    for (const std::string& reason : checks.skipped) std::printf("     SKIPPED %s\n", reason.c_str());
     std::fflush(stdout);
   }
-  std::printf("%d passed, %d failed\n", passed, failed);
+  // Scenarios pass or fail; skipped counts the checks no scenario could make.
+  std::printf("%d passed, %d failed, %d skipped\n", passed, failed, skipped);
   return failed == 0 && passed > 0 ? 0 : 1;
 }
 

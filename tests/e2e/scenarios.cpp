@@ -4,6 +4,7 @@
 void SampleWindow(const Context&, AppProcess&, Checks&);
 void SampleProbe(const Context&, AppProcess&, Checks&);
 void SamplePixels(const Context&, AppProcess&, Checks&);
+void AnimationStep(const Context&, AppProcess&, Checks&);
 void AboutByMenuCommand(const Context&, AppProcess&, Checks&);
 void AboutByAltQuestion(const Context&, AppProcess&, Checks&);
 void AboutByAltSlash(const Context&, AppProcess&, Checks&);
@@ -14,6 +15,7 @@ void LoadPalettedBmpStrip(const Context&, AppProcess&, Checks&);
 void LoadSeparateConductor(const Context&, AppProcess&, Checks&);
 void LoadNoConductor(const Context&, AppProcess&, Checks&);
 void LoadCancelled(const Context&, AppProcess&, Checks&);
+void LoadDialogFilters(const Context&, AppProcess&, Checks&);
 void LoadWhileSolving(const Context&, AppProcess&, Checks&);
 void LoadEmptyFile(const Context&, AppProcess&, Checks&);
 void LoadTextFile(const Context&, AppProcess&, Checks&);
@@ -31,6 +33,7 @@ void LoadByCtrlO(const Context&, AppProcess&, Checks&);
 void ReloadChangedFile(const Context&, AppProcess&, Checks&);
 void ReloadDeletedFile(const Context&, AppProcess&, Checks&);
 void CopyStatusLine(const Context&, AppProcess&, Checks&);
+void LoadUnicodeName(const Context&, AppProcess&, Checks&);
 void LongRun(const Context&, AppProcess&, Checks&);
 void OutOfMemory(const Context&, AppProcess&, Checks&);
 void ExitByMenu(const Context&, AppProcess&, Checks&);
@@ -42,6 +45,7 @@ const Scenario kScenarios[] = {
     {"sample-window", SampleWindow},
     {"sample-probe", SampleProbe},
     {"sample-pixels", SamplePixels},
+    {"animation-step", AnimationStep},
     {"about-menu-command", AboutByMenuCommand},
     {"about-alt-question", AboutByAltQuestion},
     {"about-alt-slash", AboutByAltSlash},
@@ -52,6 +56,7 @@ const Scenario kScenarios[] = {
     {"load-separate-conductor", LoadSeparateConductor},
     {"load-no-conductor", LoadNoConductor},
     {"load-cancel", LoadCancelled},
+    {"load-dialog-filters", LoadDialogFilters},
     {"load-while-solving", LoadWhileSolving},
     {"load-empty-file", LoadEmptyFile},
     {"load-not-a-picture", LoadTextFile},
@@ -69,6 +74,7 @@ const Scenario kScenarios[] = {
     {"f5-changed-file", ReloadChangedFile},
     {"f5-deleted-file", ReloadDeletedFile},
     {"ctrl-c", CopyStatusLine},
+    {"load-unicode-name", LoadUnicodeName},
     {"long-run", LongRun},
     {"out-of-memory", OutOfMemory, true},
     {"exit-menu", ExitByMenu},

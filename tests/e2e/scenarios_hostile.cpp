@@ -14,7 +14,7 @@ namespace {
 
 enum class Outcome {
   Unchanged,       // not a picture the decoder reads
-  TooLarge,        // more pixels than a grid can index: an error box may say so
+  TooLarge,        // more pixels than a grid can index: an error box says so
   Loaded,          // shown and analysed
   AsDecoderReads,  // Loaded if the platform decoder reads the file, else Unchanged
 };
@@ -49,6 +49,8 @@ void LoadHostile(const AppProcess& app, Checks& checks, const HostileFile& file)
   // The box, if any, opens inside the command handler that has just
   // answered; a moment more lets it show.
   HWND box = WaitTopWindow(app, "#32770", "ERROR", outcome == Outcome::TooLarge ? 3000 : 500);
+  Expect(checks, box != nullptr || outcome != Outcome::TooLarge, "%s: no error box within 3 s",
+         file.what);
   std::string boxText;
   if (box != nullptr) {
     boxText = AnswerMessageBox(checks, box, file.what);

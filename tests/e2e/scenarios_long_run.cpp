@@ -94,30 +94,32 @@ void LongRun(const Context&, AppProcess& app, Checks& checks) {
                 Kilobytes(after.committedPrivate), Kilobytes(before.workingSet),
                 Kilobytes(after.workingSet), before.gdiObjects, after.gdiObjects,
                 before.userObjects, after.userObjects);
-    if (before.privateUsage == 0) {
-      std::printf("long-run: the system reports a private usage of 0: only the committed "
-                  "regions show the private memory\n");
-    }
-    if (before.gdiObjects == 0 && before.userObjects == 0) {
-      std::printf("long-run: the system counts no GDI or USER objects of the process: a GDI "
-                  "leak shows only in the working set\n");
-    }
     Expect(checks, before.committedPrivate > 0, "no committed private memory found");
-    // Wine keeps GDI objects outside the committed regions: a leak of them
-    // shows in the working set.
+    // A measure that reads 0 before and after is one the system does not
+    // keep (Wine: private usage, GDI and USER objects): its limit is
+    // skipped, not passed. Wine keeps GDI objects outside the committed
+    // regions; a leak of them still shows in the working set.
     for (const auto& [name, start, end] :
          {std::tuple{"private usage", before.privateUsage, after.privateUsage},
           std::tuple{"committed private memory", before.committedPrivate, after.committedPrivate},
           std::tuple{"working set", before.workingSet, after.workingSet}}) {
+      if (start == 0 && end == 0) {
+        Skip(checks, "long-run: %s limit: the system reports 0 for it", name);
+        continue;
+      }
       Expect(checks, end <= start + kMemoryTolerance, "%s grew by %lu KB over %d ticks", name,
              Kilobytes(end - start), sent);
     }
-    Expect(checks, after.gdiObjects <= before.gdiObjects + kObjectTolerance,
-           "GDI objects grew from %lu to %lu over %d ticks", before.gdiObjects, after.gdiObjects,
-           sent);
-    Expect(checks, after.userObjects <= before.userObjects + kObjectTolerance,
-           "USER objects grew from %lu to %lu over %d ticks", before.userObjects,
-           after.userObjects, sent);
+    for (const auto& [name, start, end] :
+         {std::tuple{"GDI objects", before.gdiObjects, after.gdiObjects},
+          std::tuple{"USER objects", before.userObjects, after.userObjects}}) {
+      if (start == 0 && end == 0) {
+        Skip(checks, "long-run: %s limit: the system counts none for the process", name);
+        continue;
+      }
+      Expect(checks, end <= start + kObjectTolerance, "%s grew from %lu to %lu over %d ticks", name,
+             start, end, sent);
+    }
   }
   CloseHandle(process);
 

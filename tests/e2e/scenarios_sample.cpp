@@ -107,3 +107,40 @@ void SamplePixels(const Context&, AppProcess& app, Checks& checks) {
          "right half 200 ms later is animation frame %d, after frame %d", secondFrame, firstFrame);
   ExpectShown(checks, app, 0, map, "left half 200 ms later");
 }
+
+// Every tick moves the animation on by exactly one frame (t + 0.01): from
+// a frame read off the screen, 60 ticks sent at once lead to frame + 60,
+// plus what the 50 ms timer added meanwhile.
+void AnimationStep(const Context&, AppProcess& app, Checks& checks) {
+  std::string error;
+  if (!Expect(checks, AnalyseReference("", &error), "%s", error.c_str())) return;
+  auto rightHalf = [&app] {
+    return CropRaster(CaptureClient(app.main), kSampleWidth, 0, kSampleWidth, kSampleHeight);
+  };
+  auto timerFrames = [&app] { return static_cast<int>((GetTickCount() - app.startTick) / 40) + 100; };
+  int before = -1, fewest = 0;
+  for (int attempt = 0; attempt < 3 && before < 0; ++attempt) {
+    before = MatchAnimationFrame(rightHalf(), 0, timerFrames(), &fewest);
+  }
+  if (!Expect(checks, before >= 0, "right half matches no frame (closest: %d pixels differ)", fewest)) {
+    return;
+  }
+  constexpr int kSent = 60;
+  const DWORD start = GetTickCount();
+  for (int i = 0; i < kSent; ++i) {
+    DWORD_PTR result = 0;
+    if (!Expect(checks, SendMessageTimeoutA(app.main, WM_TIMER, 1, 0, SMTO_NORMAL, 10000, &result) != 0,
+                "tick %d not answered within 10 s", i + 1)) {
+      return;
+    }
+  }
+  int after = -1;
+  for (int attempt = 0; attempt < 3 && after < 0; ++attempt) {
+    const int timerTicks = static_cast<int>((GetTickCount() - start) / 50) + 3;
+    after = MatchAnimationFrame(rightHalf(), before + kSent, before + kSent + timerTicks, &fewest);
+  }
+  Expect(checks, after >= 0,
+         "after frame %d and %d ticks sent the right half is none of frames %d and the few after "
+         "(closest: %d pixels differ)",
+         before, kSent, before + kSent, fewest);
+}

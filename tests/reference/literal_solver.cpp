@@ -1,9 +1,19 @@
 #include "tests/reference/literal_solver.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
+// Every row over all its columns, so that values[c] is column c and
+// values[n] the right-hand side, as the algorithm is written down.
+static void MakeDense(MatrixRow* rows, std::int32_t n) {
+  for (std::int32_t p = 0; p < n; ++p) {
+    if (!WidenRow(rows[p], 0, n - 1)) std::abort();
+  }
+}
+
 void LiteralForwardEliminate(MatrixRow* rows, std::int32_t n) {
+  MakeDense(rows, n);
   for (std::int32_t j = 0; j < n; ++j) {
     double b = std::fabs(rows[j].values[j]);
     for (std::int32_t k = j + 1; k < n; ++k) {
@@ -30,6 +40,7 @@ void LiteralForwardEliminate(MatrixRow* rows, std::int32_t n) {
 }
 
 void LiteralBackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes) {
+  MakeDense(rows, n);
   std::int32_t r = n - 1;
   std::int32_t c = n - 1;
   while (r >= 0 && c >= 0) {

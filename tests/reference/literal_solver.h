@@ -1,5 +1,6 @@
 // The elimination and back substitution written down literally: dense rows,
 // full ranges, one element at a time. The engine must match it bit for bit.
+// Rows that store only a window are first widened to every column.
 #pragma once
 #include <cstdint>
 

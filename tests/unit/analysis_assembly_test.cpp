@@ -58,9 +58,10 @@ TEST(SystemAssembly, BuildsEachRowFromTheNeighbourCodes) {
     if (testing::Test::HasFatalFailure()) return;
     ASSERT_EQ(static_cast<std::size_t>(a.n + 1), c.values.size());
     const MatrixRow& row = a.rows[c.row];
-    for (std::int32_t k = 0; k <= a.n; ++k) {
-      EXPECT_EQ(DoubleBits(row.values[k]), DoubleBits(c.values[k])) << "element " << k;
+    for (std::int32_t k = 0; k < a.n; ++k) {
+      EXPECT_EQ(DoubleBits(Coefficient(row, k)), DoubleBits(c.values[k])) << "element " << k;
     }
+    EXPECT_EQ(DoubleBits(RightHandSide(row)), DoubleBits(c.values[a.n])) << "right-hand side";
     EXPECT_EQ(row.firstNonZero, c.firstNonZero);
     EXPECT_EQ(row.lastNonZero, c.lastNonZero);
   }
@@ -79,8 +80,8 @@ TEST(SystemAssembly, MatrixIsSymmetricWithAtMostFiveNonZerosPerRow) {
   for (std::int32_t i = 0; i < a.n; ++i) {
     int nonZero = 0;
     for (std::int32_t k = 0; k < a.n; ++k) {
-      EXPECT_EQ(a.rows[i].values[k], i == k ? a.rows[i].values[k] : a.rows[k].values[i]);
-      if (a.rows[i].values[k] != 0.0) ++nonZero;
+      EXPECT_EQ(Coefficient(a.rows[i], k), Coefficient(a.rows[k], i));
+      if (Coefficient(a.rows[i], k) != 0.0) ++nonZero;
     }
     EXPECT_LE(nonZero, 5) << "row " << i;
   }

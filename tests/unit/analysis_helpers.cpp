@@ -42,7 +42,7 @@ MatrixRow* MakeRows(const std::vector<std::vector<double>>& dense) {
   const auto n = static_cast<std::int32_t>(dense.size());
   auto* rows = static_cast<MatrixRow*>(std::malloc(sizeof(MatrixRow) * (n > 0 ? n : 1)));
   for (std::int32_t p = 0; p < n; ++p) {
-    double* values = g_solverHeap.allocateRow(static_cast<std::size_t>(n) + 1);
+    double* values = g_solverHeap.allocateRow(static_cast<std::size_t>(n) + 1);  // every column
     std::int32_t first = n + 1;
     std::int32_t last = -1;
     for (std::int32_t k = 0; k <= n; ++k) {
@@ -50,13 +50,34 @@ MatrixRow* MakeRows(const std::vector<std::vector<double>>& dense) {
       if (k < n && DoubleBits(values[k]) != 0) last = k;
       if (first == n + 1 && !(values[k] == 0.0)) first = k;
     }
-    rows[p] = {values, first, last, 0, 0};
+    rows[p] = {values, 0, n - 1, first, last, 0, 0};
+  }
+  return rows;
+}
+
+MatrixRow* MakeNarrowRows(const std::vector<std::vector<double>>& dense) {
+  const auto n = static_cast<std::int32_t>(dense.size());
+  MatrixRow* rows = MakeRows(dense);
+  for (std::int32_t p = 0; p < n; ++p) {
+    MatrixRow narrow = rows[p];
+    narrow.windowStart = p;  // an all-zero row stores no column
+    narrow.windowEnd = p - 1;
+    for (std::int32_t k = 0; k < n; ++k) {
+      if (DoubleBits(dense[p][k]) == 0) continue;
+      if (narrow.windowEnd < narrow.windowStart) narrow.windowStart = k;
+      narrow.windowEnd = k;
+    }
+    narrow.values = g_solverHeap.allocateRow(StoredLength(narrow));
+    for (std::int32_t k = narrow.windowStart; k <= narrow.windowEnd; ++k) *Column(narrow, k) = dense[p][k];
+    RightHandSide(narrow) = dense[p][n];
+    ReleaseRow(rows[p]);
+    rows[p] = narrow;
   }
   return rows;
 }
 
 void FreeRows(MatrixRow* rows, std::int32_t n) {
   // Rows come from the solver's row allocator, whether assembled or made here.
-  for (std::int32_t p = 0; p < n; ++p) g_solverHeap.releaseRow(rows[p].values, static_cast<std::size_t>(n) + 1);
+  for (std::int32_t p = 0; p < n; ++p) ReleaseRow(rows[p]);
   std::free(rows);
 }

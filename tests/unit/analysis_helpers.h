@@ -18,10 +18,13 @@ struct SolvedPicture {
 // evaluation of g_leftImage, without a thread.
 SolvedPicture SolveLeftImage();
 
-// A row table of dense rows (coefficients, then the right-hand side) with
-// exact firstNonZero and lastNonZero, allocated as the assembly does, so
+// A row table of dense rows (coefficients, then the right-hand side; the
+// window is every column) with exact firstNonZero and lastNonZero, allocated as the assembly does, so
 // that EvaluateSolution or FreeRows can release it.
 MatrixRow* MakeRows(const std::vector<std::vector<double>>& dense);
+// The same rows, each storing only the columns from its first to its last
+// non-zero bits: every fill-in beyond them makes the solver widen the row.
+MatrixRow* MakeNarrowRows(const std::vector<std::vector<double>>& dense);
 void FreeRows(MatrixRow* rows, std::int32_t n);
 
 std::uint32_t FloatBits(float value);

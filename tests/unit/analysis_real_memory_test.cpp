@@ -1,14 +1,18 @@
-// The out-of-memory exit on a real exhausted address space, not a test
+// The out-of-memory exit on a real limited address space, not a test
 // seam: a child process limits its own address space and analyses a
-// picture whose rows cannot all be allocated.
+// picture whose rows do not fit, or cannot even start the solver thread.
 #if !defined(_WIN32) && !defined(VELLUMOX_SANITIZER_BUILD)
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "analysis/analysis_run.h"
+#include "analysis/engine_choice.h"
 #include "analysis/shared_state.h"
+#include "analysis/solver_heap.h"
 #include "display/status_text.h"
 #include "platform/headless_window.h"
 #include "tests/support/picture_builders.h"
@@ -24,6 +28,7 @@ enum ChildResult {
   CHILD_WRONG_BOX,
   CHILD_SMALL_FAILED,
   CHILD_WRONG_STATE,
+  CHILD_ROWS_ALLOCATED,
 };
 
 void DrawBlock(std::int32_t w, std::int32_t h) {
@@ -35,35 +40,32 @@ void DrawBlock(std::int32_t w, std::int32_t h) {
   }
 }
 
-int AnalyseUnderLimit() {
-  const rlimit limit{std::size_t{1536} << 20, std::size_t{1536} << 20};
-  if (setrlimit(RLIMIT_AS, &limit) != 0) return CHILD_WRONG_STATE;
-  HWND window = CreateHeadlessWindow();
-  g_hStatus = window;
+int g_rowsAllocated = 0;
+double* (*g_plainAllocateRow)(std::size_t) = nullptr;
 
-  // 1.44 million nodes: rows of 11.5 MB each, far more than the limit.
-  DrawBlock(1200, 1200);
-  PrepareAnalysis();
-  LaunchSolverThread(window);
-  PostedMessage message{};
-  if (!WaitPostedMessage(window, &message, 120000)) return CHILD_NO_MESSAGE;
+double* CountedAllocateRow(std::size_t count) {
+  ++g_rowsAllocated;
+  return g_plainAllocateRow(count);
+}
+
+// After an out-of-memory message for `nodes` squares: the box, the state
+// of an unanalysed picture, and a small picture analysed normally.
+int ExpectBoxThenSmallPictureWorks(HWND window, const PostedMessage& message, std::uint32_t nodes,
+                                   const char* box) {
   if (message.message != WM_SOLVER_NOMEM) return CHILD_NOT_NOMEM;
-  if (message.wParam != 1440000u || message.lParam != 0) return CHILD_WRONG_COUNT;
+  if (message.wParam != nodes || message.lParam != 0) return CHILD_WRONG_COUNT;
   if (!AcceptOutOfMemory(message.wParam)) return CHILD_NOT_ACCEPTED;
   ShowOutOfMemory(window, static_cast<std::uint32_t>(message.wParam));
   const std::vector<ShownMessageBox> boxes = HeadlessMessageBoxes(window);
-  if (boxes.size() != 1 ||
-      boxes[0].text != "Not enough memory for 1440000x1440000 matrix. (15449.52GB)\r\nPlease reduce conductor surface..") {
-    return CHILD_WRONG_BOX;
-  }
+  if (boxes.size() != 1 || boxes[0].text != box) return CHILD_WRONG_BOX;
   if (g_nodes != nullptr || g_solverPhase.load() != 0) return CHILD_WRONG_STATE;
 
-  // Everything was released: a small picture is analysed normally.
   DrawBlock(3, 1);
   PrepareAnalysis();
   LaunchSolverThread(window);
-  if (!WaitPostedMessage(window, &message, 20000) || message.message != WM_SOLVER_DONE ||
-      !AcceptSolverResult(message.wParam, message.lParam) || g_nodeCount != 3) {
+  PostedMessage done{};
+  if (!WaitPostedMessage(window, &done, 20000) || done.message != WM_SOLVER_DONE ||
+      !AcceptSolverResult(done.wParam, done.lParam) || g_nodeCount != 3) {
     return CHILD_SMALL_FAILED;
   }
   UpdateProbeText(-1, -1);
@@ -71,14 +73,73 @@ int AnalyseUnderLimit() {
   return CHILD_OK;
 }
 
-TEST(RealOutOfMemory, ExhaustedAddressSpaceShowsTheBoxAndTheNextPictureWorks) {
+int AnalyseUnderLimit() {
+  const rlimit limit{std::size_t{1536} << 20, std::size_t{1536} << 20};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) return CHILD_WRONG_STATE;
+  HWND window = CreateHeadlessWindow();
+  g_hStatus = window;
+  g_plainAllocateRow = g_solverHeap.allocateRow;
+  g_solverHeap.allocateRow = CountedAllocateRow;
+
+  // 1.44 million nodes: rows of 29 KB each, 41 GB in all, far more than
+  // the limit; the exact engine refuses them before the first row.
+  g_solverEngine = ENGINE_EXACT;
+  DrawBlock(1200, 1200);
+  PrepareAnalysis();
+  LaunchSolverThread(window);
+  PostedMessage message{};
+  if (!WaitPostedMessage(window, &message, 120000)) return CHILD_NO_MESSAGE;
+  if (g_rowsAllocated != 0) return CHILD_ROWS_ALLOCATED;
+  return ExpectBoxThenSmallPictureWorks(
+      window, message, 1440000u,
+      "Not enough memory for 1440000x1440000 matrix. (15449.52GB)\r\nPlease reduce conductor surface..");
+}
+
+rlim_t MappedBytes() {
+  std::FILE* file = std::fopen("/proc/self/statm", "r");
+  unsigned long long pages = 0;
+  if (file != nullptr) {
+    if (std::fscanf(file, "%llu", &pages) != 1) pages = 0;
+    std::fclose(file);
+  }
+  return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Leaves the thread no room for its stack, then lifts the limit again.
+int StartWithoutRoomForAThread() {
+  HWND window = CreateHeadlessWindow();
+  g_hStatus = window;
+  DrawBlock(3, 1);
+  PrepareAnalysis();
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0) return CHILD_WRONG_STATE;
+  const rlimit tight{MappedBytes() + (rlim_t{1} << 20), limit.rlim_max};
+  if (setrlimit(RLIMIT_AS, &tight) != 0) return CHILD_WRONG_STATE;
+  LaunchSolverThread(window);
+  if (setrlimit(RLIMIT_AS, &limit) != 0) return CHILD_WRONG_STATE;
+  PostedMessage message{};
+  if (!WaitPostedMessage(window, &message, 20000)) return CHILD_NO_MESSAGE;
+  if (g_solverRunning.load()) return CHILD_WRONG_STATE;
+  return ExpectBoxThenSmallPictureWorks(
+      window, message, 3u, "Not enough memory for 3x3 matrix. (0.00GB)\r\nPlease reduce conductor surface..");
+}
+
+void ExpectChild(int (*body)()) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
-  if (child == 0) _exit(AnalyseUnderLimit());
+  if (child == 0) _exit(body());
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), CHILD_OK);
+}
+
+TEST(RealOutOfMemory, TooLargeForTheAddressSpaceShowsTheBoxAndTheNextPictureWorks) {
+  ExpectChild(AnalyseUnderLimit);
+}
+
+TEST(RealOutOfMemory, NoRoomForTheSolverThreadShowsTheBoxAndTheNextPictureWorks) {
+  ExpectChild(StartWithoutRoomForAThread);
 }
 
 }  // namespace

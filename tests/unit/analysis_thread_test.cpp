@@ -12,6 +12,10 @@
 #include "tests/support/test_window.h"
 #include "tests/unit/analysis_helpers.h"
 
+#ifndef _WIN32
+#include "platform/headless_window.h"
+#endif
+
 namespace {
 
 struct PhaseAndProgress {
@@ -166,6 +170,9 @@ TEST(SolverThread, OutOfMemoryReleasesInOrderAndPostsTheFullNodeCount) {
     g_heap.failZeroed = c.failZeroed;
     g_solverHeap = {FailingAllocate, FailingAllocateRow, RecordingReleaseRow, RecordingRelease};
     PrepareAnalysis();
+#ifndef _WIN32
+    const int heapMins = HeadlessHeapMinCount();
+#endif
     LaunchSolverThread(window);
 
     TestMessage message{};
@@ -183,6 +190,12 @@ TEST(SolverThread, OutOfMemoryReleasesInOrderAndPostsTheFullNodeCount) {
     if (c.failZeroed == 6) {
       EXPECT_EQ(g_heap.rows.size(), 5u);
     }
+#ifndef _WIN32
+    // What was released goes back to the system: the thread's last act
+    // before it ends.
+    while (g_solverRunning.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(HeadlessHeapMinCount(), heapMins + 1);
+#endif
 
     g_solverHeap = saved;
     ReleaseAnalysis();

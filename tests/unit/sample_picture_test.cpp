@@ -76,12 +76,12 @@ void ExpectRow(const MatrixRow& row, std::int32_t i, double diagonal,
                std::initializer_list<std::int32_t> neighbours, double rhs, std::int32_t first) {
   SCOPED_TRACE(testing::Message() << "row " << i);
   EXPECT_EQ(row.firstNonZero, first);
-  EXPECT_EQ(row.values[kNodes], rhs);
+  EXPECT_EQ(RightHandSide(row), rhs);
   int nonZero = 0;
-  for (std::int32_t k = 0; k < kNodes; ++k) nonZero += row.values[k] != 0.0;
+  for (std::int32_t k = 0; k < kNodes; ++k) nonZero += Coefficient(row, k) != 0.0;
   EXPECT_EQ(nonZero, 1 + static_cast<int>(neighbours.size()));
-  EXPECT_EQ(row.values[i], diagonal);
-  for (const std::int32_t k : neighbours) EXPECT_EQ(row.values[k], -1.0) << "column " << k;
+  EXPECT_EQ(Coefficient(row, i), diagonal);
+  for (const std::int32_t k : neighbours) EXPECT_EQ(Coefficient(row, k), -1.0) << "column " << k;
 }
 
 TEST_F(SamplePicture, FirstAndLastEquations) {

@@ -22,8 +22,13 @@ namespace {
       return ::testing::AssertionFailure() << "firstNonZero differs at position " << p << ": "
                                            << literal[p].firstNonZero << " vs " << engine[p].firstNonZero;
     }
-    if (std::memcmp(literal[p].values, engine[p].values, sizeof(double) * (n + 1)) != 0) {
-      return ::testing::AssertionFailure() << "values differ at position " << p;
+    for (std::int32_t c = 0; c < n; ++c) {
+      if (DoubleBits(Coefficient(literal[p], c)) != DoubleBits(Coefficient(engine[p], c))) {
+        return ::testing::AssertionFailure() << "column " << c << " differs at position " << p;
+      }
+    }
+    if (DoubleBits(RightHandSide(literal[p])) != DoubleBits(RightHandSide(engine[p]))) {
+      return ::testing::AssertionFailure() << "right-hand side differs at position " << p;
     }
   }
   return ::testing::AssertionSuccess();
@@ -160,7 +165,8 @@ TEST(BitIdentity, GeneratedMatricesWithTiesZerosAndNonFiniteValues) {
 
 TEST(BitIdentity, BandedMatricesWithNonFiniteValuesInsideTheBand) {
   // Wider systems, so that the band is much narrower than a row and
-  // infinite factors reach beyond it.
+  // infinite factors reach beyond it; the engine's rows store no more than
+  // their own non-zeros, so fill-in and pivoting widen them.
   const double inf = std::numeric_limits<double>::infinity();
   Rng rng(99);
   for (int round = 0; round < 60; ++round) {
@@ -174,7 +180,7 @@ TEST(BitIdentity, BandedMatricesWithNonFiniteValuesInsideTheBand) {
     const int i = Uniform(rng, 0, n - 1);
     dense[i][std::min(n - 1, i + Uniform(rng, 0, band))] = special[round % 5];
     MatrixRow* literal = MakeRows(dense);
-    MatrixRow* engine = MakeRows(dense);
+    MatrixRow* engine = MakeNarrowRows(dense);
     std::vector<NodeRecord> nodes(n);
     EXPECT_TRUE(SolveBothWays(literal, engine, n, nodes)) << "system " << round;
     FreeRows(literal, n);
@@ -203,7 +209,7 @@ TEST(BitIdentity, BandsWiderThanAPanelWithFactorsThatCannotWait) {
       dense[row][std::max(0, std::min(n - 1, row + Uniform(rng, -band, band)))] = special[round % 6];
     }
     MatrixRow* literal = MakeRows(dense);
-    MatrixRow* engine = MakeRows(dense);
+    MatrixRow* engine = MakeNarrowRows(dense);
     std::vector<NodeRecord> nodes(n);
     EXPECT_TRUE(SolveBothWays(literal, engine, n, nodes)) << "system " << round << " of " << n << " rows";
     FreeRows(literal, n);

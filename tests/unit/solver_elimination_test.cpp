@@ -55,8 +55,7 @@ TEST(SubtractScaledRow, OverlappingRangesGoOneAtATimeInAscendingOrder) {
 
 TEST(ApplyDelayedUpdates, EveryElementTakesItsUpdatesInOrderAsSeparateRowOperations) {
   // Lengths around every vector width, several start offsets, one update up
-  // to a full panel; element n (the right-hand side) always, and nothing
-  // outside start..last and n touched.
+  // to a full panel; nothing outside start..last touched.
   const double awkward[] = {1.0 / 3.0, -7.25, 1e-310, 3.5e300, -0.1, 2.0, 1e16, -1e-16, 0.0, 5.0, 0.7};
   const int n = 40;
   for (int count : {1, 2, 5, DELAYED_UPDATES_MAX}) {
@@ -76,9 +75,10 @@ TEST(ApplyDelayedUpdates, EveryElementTakesItsUpdatesInOrderAsSeparateRowOperati
         const int last = start + length - 1;
         for (int u = 0; u < count; ++u) {
           SubtractScaledRow(factors[u], sources[u].data(), expected.data(), start, last);
-          SubtractScaledRow(factors[u], sources[u].data(), expected.data(), n, n);
         }
-        ApplyDelayedUpdates(target.data(), sourcePointers.data(), factors.data(), count, start, last, n);
+        std::vector<const double*> shifted;
+        for (const double* source : sourcePointers) shifted.push_back(source + start);
+        ApplyDelayedUpdates(target.data() + start, shifted.data(), factors.data(), count, length);
         for (int i = 0; i <= n; ++i) {
           EXPECT_EQ(DoubleBits(target[i]), DoubleBits(expected[i]))
               << count << " updates, start " << start << " length " << length << " element " << i;
@@ -137,6 +137,11 @@ const BackCase kBackCases[] = {
     {"dropped row, free column substitutes -1",
      {{1.0, 1.0, 0.0, 3.0}, {0.0, 0.0, 0.0, 5.0}, {0.0, 0.0, 2.0, 2.0}},
      {4.0f, -1.0f, 1.0f}},
+    // Solving node 2 empties row 1, whose firstNonZero still names column
+    // 2: the row is dropped, and row 0 then solves column 1.
+    {"row emptied by a solved column",
+     {{0.0, 1.0, 0.0, 3.0}, {0.0, 0.0, 1.0, 1.0}, {0.0, 0.0, 2.0, 2.0}},
+     {-1.0f, 3.0f, 1.0f}},
 };
 
 TEST(BackSubstitute, SolvesDropsRowsAndMarksFreeColumns) {
