@@ -44,6 +44,7 @@
 #include <thread>
 
 #include "analysis/front_kernels.h"
+#include "analysis/memory_headroom.h"
 #include "analysis/shared_state.h"
 #include "analysis/solver_heap.h"
 #include "platform/large_pages.h"
@@ -488,7 +489,15 @@ SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, co
   const std::int64_t firstStack = std::max(taskStack, topStack);
   const std::int64_t workspace = firstStack + (workers - 1) * taskStack + handoff + workers * packSize;
 
-  // Everything large, before the first front.
+  // Everything large, before the first front, and only if it fits: the
+  // rest of the process must not starve.
+  const std::uint64_t bytes =
+      (static_cast<std::uint64_t>(s.factorStart[t.fronts]) + static_cast<std::uint64_t>(workspace)) *
+      sizeof(double);
+  if (!FitsInMemory(bytes)) {
+    releaseBookkeeping();
+    return SPARSE_NO_MEMORY;
+  }
   w.factor = Take<double>(s.factorStart[t.fronts]);
   auto* space = Take<double>(workspace);
   auto* rel = Take<std::int32_t>(static_cast<std::int64_t>(workers) * 2 * (largestOrder + 1));

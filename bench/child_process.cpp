@@ -1,5 +1,6 @@
 #include "bench/child_process.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +30,9 @@ ChildResult RunInChild(const std::function<std::string()>& work) {
     result.failure = std::string("pipe: ") + std::strerror(errno);
     return result;
   }
+  // Free heap the parent still holds would serve the child's allocations
+  // without new pages, hiding them from its peak; it goes back first.
+  malloc_trim(0);
   const pid_t pid = fork();
   if (pid < 0) {
     result.failure = std::string("fork: ") + std::strerror(errno);
