@@ -114,6 +114,29 @@ double DefaultNan() {
   return value;
 }
 
+// The rows written out, for the literal solver densely and for the engine
+// densely or with only their own non-zeros stored.
+bool FromDense(const std::vector<std::vector<double>>& dense, bool narrow, Systems& s) {
+  s.n = static_cast<std::int32_t>(dense.size());
+  s.literal = MakeRows(dense);
+  s.engine = narrow ? MakeNarrowRows(dense) : MakeRows(dense);
+  s.nodes.resize(dense.size());
+  return true;
+}
+
+// Values -limit .. limit within `band` of the diagonal (with `gaps`, about
+// one in four left zero), right-hand sides 0 .. 2.
+std::vector<std::vector<double>> BandedSystem(Rng& rng, int n, int band, int limit, bool gaps) {
+  std::vector<std::vector<double>> dense(n, std::vector<double>(n + 1, 0.0));
+  for (int i = 0; i < n; ++i) {
+    for (int k = std::max(0, i - band); k <= std::min(n - 1, i + band); ++k) {
+      if (!gaps || Uniform(rng, 0, 3) > 0) dense[i][k] = Uniform(rng, -limit, limit);
+    }
+    dense[i][n] = Uniform(rng, 0, 2);
+  }
+  return dense;
+}
+
 // Small dense systems with ties, zero columns and rows, and non-finite
 // values in every third one.
 bool TiesZerosAndNonFinite(Rng& rng, int round, Systems& s) {
@@ -133,11 +156,7 @@ bool TiesZerosAndNonFinite(Rng& rng, int round, Systems& s) {
   if (round % 3 == 0) {
     for (int i = Uniform(rng, 1, 3); i > 0; --i) dense[Uniform(rng, 0, n - 1)][Uniform(rng, 0, n)] = nonFinite[Uniform(rng, 0, 2)];
   }
-  s.n = n;
-  s.literal = MakeRows(dense);
-  s.engine = MakeRows(dense);
-  s.nodes.resize(n);
-  return true;
+  return FromDense(dense, false, s);
 }
 
 // Wider systems, so that the band is much narrower than a row and infinite
@@ -146,19 +165,11 @@ bool TiesZerosAndNonFinite(Rng& rng, int round, Systems& s) {
 bool NonFiniteInsideTheBand(Rng& rng, int round, Systems& s) {
   const double inf = std::numeric_limits<double>::infinity();
   const int n = Uniform(rng, 10, 40), band = Uniform(rng, 1, 4);
-  std::vector<std::vector<double>> dense(n, std::vector<double>(n + 1, 0.0));
-  for (int i = 0; i < n; ++i) {
-    for (int k = std::max(0, i - band); k <= std::min(n - 1, i + band); ++k) dense[i][k] = Uniform(rng, -3, 3);
-    dense[i][n] = Uniform(rng, 0, 2);
-  }
+  std::vector<std::vector<double>> dense = BandedSystem(rng, n, band, 3, false);
   const double special[] = {inf, -inf, DefaultNan(), 1e-320, 1e300};
   const int i = Uniform(rng, 0, n - 1);
   dense[i][std::min(n - 1, i + Uniform(rng, 0, band))] = special[round % 5];
-  s.n = n;
-  s.literal = MakeRows(dense);
-  s.engine = MakeNarrowRows(dense);
-  s.nodes.resize(n);
-  return true;
+  return FromDense(dense, true, s);
 }
 
 // Infinite, NaN and underflowing (zero) factors at columns in the middle of
@@ -168,22 +179,12 @@ bool FactorsThatCannotWait(Rng& rng, int round, Systems& s) {
   const double inf = std::numeric_limits<double>::infinity();
   const double special[] = {inf, -inf, DefaultNan(), 1e-320, 1e300, 0.0};
   const int n = Uniform(rng, 40, 90), band = Uniform(rng, 17, 30);
-  std::vector<std::vector<double>> dense(n, std::vector<double>(n + 1, 0.0));
-  for (int i = 0; i < n; ++i) {
-    for (int k = std::max(0, i - band); k <= std::min(n - 1, i + band); ++k) {
-      if (Uniform(rng, 0, 3) > 0) dense[i][k] = Uniform(rng, -4, 4);
-    }
-    dense[i][n] = Uniform(rng, 0, 2);
-  }
+  std::vector<std::vector<double>> dense = BandedSystem(rng, n, band, 4, true);
   for (int i = Uniform(rng, 1, 3); i > 0; --i) {
     const int row = Uniform(rng, 0, n - 1);
     dense[row][std::max(0, std::min(n - 1, row + Uniform(rng, -band, band)))] = special[round % 6];
   }
-  s.n = n;
-  s.literal = MakeRows(dense);
-  s.engine = MakeNarrowRows(dense);
-  s.nodes.resize(n);
-  return true;
+  return FromDense(dense, true, s);
 }
 
 struct SystemSource {
