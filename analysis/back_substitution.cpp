@@ -1,12 +1,13 @@
 // The back substitution, row by row: a column's value reaches a row only
 // when the cursor arrives at that row, all its columns at once and in the
 // literal (descending) order, instead of visiting every row above once per
-// column. A row's coefficients lie in a band, so only the values of the
-// last few hundred columns can still be due; they are kept in a ring.
+// column. A row's coefficients lie in a band (elimination.cpp, rules 3 and
+// 7), so only the values of the last few hundred columns can still be due;
+// they are kept in a ring.
 #include <cmath>
 #include <cstdint>
 
-#include "analysis/elimination.h"
+#include "analysis/back_substitution.h"
 #include "analysis/shared_state.h"
 
 constexpr std::int32_t RECENT_COLUMNS = 1024;
@@ -29,8 +30,8 @@ static void SubstituteColumn(const MatrixRow& row, std::int32_t c, double x, boo
   if (c >= row.windowStart && c <= row.windowEnd) *Column(row, c) = 0.0;
 }
 
-// Columns top down to c + 1 into `row`. A +0.0 coefficient is skipped:
-// with a finite value it would leave the right-hand side as it is.
+// Columns top down to c + 1 into `row`. A +0.0 coefficient is skipped
+// (rule 4); a value that is not finite never waits here.
 static void CatchUp(const MatrixRow& row, std::int32_t c, std::int32_t top, const RecentColumns& recent) {
   const std::int32_t from = row.lastNonZero < top ? row.lastNonZero : top;
   const std::int32_t to = row.firstNonZero > c + 1 ? row.firstNonZero : c + 1;
@@ -54,8 +55,8 @@ void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes) {
     rows[p].lastNonZeroAbove = above;
   }
   RecentColumns recent;
-  // Positions below `low` hold +0.0 in column c and every column after it;
-  // the substitution leaves them as they are.
+  // Positions below `low` hold +0.0 in column c and every column after it
+  // (rule 7).
   std::int32_t low = n;
   std::int32_t r = n - 1;
   std::int32_t c = n - 1;

@@ -2,15 +2,17 @@
 
 #include <immintrin.h>
 
+#include "analysis/vector_width.h"
+
 static double UpdatedElement(double value, const double* const* sources, const double* factors,
                              std::int32_t count, std::int64_t i) {
   for (std::int32_t u = 0; u < count; ++u) value = value - factors[u] * sources[u][i];
   return value;
 }
 
-// Eight elements at a time where the processor supports it: each lane
-// rounds the product, then the difference, as the scalar loop does.
-__attribute__((target("avx512f"))) static std::int64_t UpdateOctets(
+// One path per vector width; each lane rounds the product, then the
+// difference, as the scalar loop does.
+__attribute__((target("avx512f"))) static std::int64_t Update8(
     double* target, const double* const* sources, const double* factors, std::int32_t count,
     std::int64_t i, std::int64_t last) {
   __m512d scale[DELAYED_UPDATES_MAX];
@@ -25,7 +27,7 @@ __attribute__((target("avx512f"))) static std::int64_t UpdateOctets(
   return i;
 }
 
-__attribute__((target("avx"))) static std::int64_t UpdateQuads(
+__attribute__((target("avx"))) static std::int64_t Update4(
     double* target, const double* const* sources, const double* factors, std::int32_t count,
     std::int64_t i, std::int64_t last) {
   __m256d scale[DELAYED_UPDATES_MAX];
@@ -55,7 +57,7 @@ __attribute__((target("avx"))) static std::int64_t UpdateQuads(
   return i;
 }
 
-static std::int64_t UpdatePairs(double* target, const double* const* sources, const double* factors,
+static std::int64_t Update2(double* target, const double* const* sources, const double* factors,
                                 std::int32_t count, std::int64_t i, std::int64_t last) {
   __m128d scale[DELAYED_UPDATES_MAX];
   for (std::int32_t u = 0; u < count; ++u) scale[u] = _mm_set1_pd(factors[u]);
@@ -69,22 +71,13 @@ static std::int64_t UpdatePairs(double* target, const double* const* sources, co
   return i;
 }
 
-enum VectorWidth { VECTOR_PAIRS, VECTOR_QUADS, VECTOR_OCTETS };
-
-static VectorWidth UsableWidth() {
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f")) return VECTOR_OCTETS;
-  if (__builtin_cpu_supports("avx")) return VECTOR_QUADS;
-  return VECTOR_PAIRS;
-}
-
 void ApplyDelayedUpdates(double* target, const double* const* sources, const double* factors,
                          std::int32_t count, std::int32_t length) {
-  static const VectorWidth width = UsableWidth();
+  const VectorWidth width = VectorWidthInUse();
   const std::int64_t last = static_cast<std::int64_t>(length) - 1;
   std::int64_t i = 0;
-  if (width == VECTOR_OCTETS) i = UpdateOctets(target, sources, factors, count, i, last);
-  if (width >= VECTOR_QUADS) i = UpdateQuads(target, sources, factors, count, i, last);
-  i = UpdatePairs(target, sources, factors, count, i, last);
+  if (width == VECTOR_8) i = Update8(target, sources, factors, count, i, last);
+  if (width >= VECTOR_4) i = Update4(target, sources, factors, count, i, last);
+  i = Update2(target, sources, factors, count, i, last);
   for (; i <= last; ++i) target[i] = UpdatedElement(target[i], sources, factors, count, i);
 }

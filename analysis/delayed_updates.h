@@ -1,6 +1,6 @@
-// Row operations held back during a panel of pivot columns and applied
+// Row operations delayed during a panel of pivot columns and applied
 // together afterwards, so that a row is read once per panel, not once per
-// column.
+// column (elimination.cpp, rule 6).
 #pragma once
 #include <cstdint>
 

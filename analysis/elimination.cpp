@@ -1,11 +1,59 @@
-// After assembly each row holds at most five non-zero coefficients, and node
-// numbers run row by row through the picture, so all non-zeros, fill-in
-// included, stay in a band about one picture width wide; each row stores
-// only its window of it (system_assembly.h). The work here follows that
-// band. Every operation skipped is one whose operand is an exact +0.0 and
-// whose result is therefore bit for bit what a plain run over the whole
-// row would give; where a factor or a solved value is not finite (x * 0 is
-// then no longer 0), the whole row is done, the row widened to hold it.
+// The exact engine's forward elimination, and the rules that let it skip
+// work without changing a bit; back_substitution.cpp and system_assembly.h
+// lean on the same rules and refer here.
+//
+//  1. firstNonZero is exact: the first coefficient column whose value does
+//     not compare equal to zero; n when only the right-hand side is left,
+//     n + 1 when the row is all zero. At the start of column j every
+//     position >= j has firstNonZero >= j.
+//  2. lastNonZero is an upper bound: no coefficient column beyond it holds
+//     anything but +0.0. A row stores only its window of columns; every
+//     column outside the window holds +0.0.
+//  3. The band and the windows: node numbers run row by row through the
+//     picture. With p the largest i - k and q the largest k - i over
+//     coupled nodes i and k (both about one picture width), row i starts
+//     with its non-zeros in [i - p, i + q]. Column j touches only rows that
+//     started at or before it, nodes up to j + p, and every row it touches
+//     ends by j + p + q: its own columns by i + q, and each earlier row
+//     operation added only an earlier pivot's, which end by j - 1 + p + q.
+//     So a row touched only by columns up to its own number i never reaches
+//     past i + p + q: its window is [its first non-zero, i + p + q]. Partial
+//     pivoting may pass a row over beyond column i; it is then widened on
+//     demand. Column j reaches the positions up to `reach` (found through
+//     firstNonZeroBelow); beyond it the rows have never been exchanged or
+//     eliminated, all with firstNonZero > j: exact zeros in column j, which
+//     can neither win the pivot nor need elimination.
+//  4. Why skipping is exact: the rows hold no -0.0 (the assembly writes
+//     none, and a difference gives -0.0 only from a -0.0), and for a
+//     finite factor f, t - f * (+0.0) is t, bit for bit. So an operation on
+//     a +0.0 operand may be left out.
+//  5. The full range: where a factor or a solved value is not finite,
+//     x * 0 is no longer 0, and the whole row up to column n - 1 is done,
+//     the row widened to hold it.
+//  6. Panels: within PANEL_WIDTH columns the pivot search, the exchanges
+//     and the updates of the panel's own columns go column by column, since
+//     they decide the pivots and firstNonZero. The updates of the columns
+//     beyond the panel are delayed: the factor waits in the row's column of
+//     its pivot, and when the panel closes every row takes its delayed
+//     updates element by element, in pivot order, which per element is the
+//     same sequence of roundings as one full row operation per column. A
+//     factor that is zero or not finite cannot be delayed (rule 5, and a
+//     delayed factor marks its column by not being zero): the panel closes
+//     and that column goes whole rows at once.
+//  7. Back substitution: a solved column changes only the rows whose span
+//     firstNonZero .. lastNonZero covers it (rule 4 again); the positions
+//     whose rows end before it are found through lastNonZeroAbove.
+//
+//          j           panel end      the pivot's lastNonZero
+//          v           v              v
+//   pivot  p  a  a  a  | a  a  a  a  a  .  .  .  .   b
+//   row k  *  u  u  u  | d  d  d  d  d  .  .  .  .   b
+//   row m  *  u  u  u  | d  d  d  d  d  x  x  .  .   b   at `reach`
+//   beyond 0  0  x  x  | x  x  x  .  .  .  .  .  .   b   firstNonZero > j
+//
+//   p: the pivot;  *: the row's factor, kept in column j while the panel
+//   runs;  u: updated at once;  d: delayed until the panel closes;
+//   x: the row's own values;  .: +0.0, skipped (rule 4);  b: right-hand side
 #include "analysis/elimination.h"
 
 #include <immintrin.h>
@@ -16,24 +64,19 @@
 
 #include "analysis/delayed_updates.h"
 #include "analysis/shared_state.h"
+#include "analysis/vector_width.h"
 
-// Four elements at a time where the processor and the system support it:
-// the same two roundings per element as the scalar loop, no fused
-// multiply-add.
-__attribute__((target("avx"))) static std::int64_t SubtractQuads(double factor, const double* source,
-                                                                 double* target, std::int64_t i,
-                                                                 std::int64_t last) {
+// 4 doubles at a time: the same two roundings per element as the scalar
+// loop, no fused multiply-add.
+__attribute__((target("avx"))) static std::int64_t Subtract4(double factor, const double* source,
+                                                             double* target, std::int64_t i,
+                                                             std::int64_t last) {
   const __m256d scale = _mm256_set1_pd(factor);
   for (; i + 3 <= last; i += 4) {
     const __m256d product = _mm256_mul_pd(scale, _mm256_loadu_pd(source + i));
     _mm256_storeu_pd(target + i, _mm256_sub_pd(_mm256_loadu_pd(target + i), product));
   }
   return i;
-}
-
-static bool AvxUsable() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx");
 }
 
 void SubtractScaledRow(double factor, const double* source, double* target, std::int32_t start,
@@ -47,10 +90,9 @@ void SubtractScaledRow(double factor, const double* source, double* target, std:
   const auto targetTo = reinterpret_cast<std::uintptr_t>(target + last + 1);
   const bool apart = sourceTo <= targetFrom || targetTo <= sourceFrom;
   if (apart && last - i + 1 >= 4) {
-    static const bool avx = AvxUsable();
-    if (avx) i = SubtractQuads(factor, source, target, i, last);
+    if (VectorWidthInUse() >= VECTOR_4) i = Subtract4(factor, source, target, i, last);
     // Each lane rounds the product, then the difference: the scalar loop's
-    // two roundings, two elements at a time.
+    // two roundings, 2 doubles at a time.
     const __m128d scale = _mm_set1_pd(factor);
     for (; i < last; i += 2) {
       const __m128d product = _mm_mul_pd(scale, _mm_loadu_pd(source + i));
@@ -79,8 +121,8 @@ static std::int32_t FirstNonZeroFrom(const MatrixRow& row, std::int32_t first, s
 // False when the row could not be widened.
 static bool EliminateRow(const MatrixRow& pivot, MatrixRow& row, std::int32_t j, std::int32_t n) {
   const double factor = *Column(row, j) / Coefficient(pivot, j);
-  // Beyond the pivot's last non-zero it holds +0.0, and a finite factor
-  // leaves the row there as it is.
+  // Beyond the pivot's lastNonZero: rule 4, or rule 5 for a factor that
+  // is not finite.
   const std::int32_t end = std::isfinite(factor) ? pivot.lastNonZero : n - 1;
   if (!Reach(row, end, n)) return false;
   const std::int32_t from = pivot.windowStart > j + 1 ? pivot.windowStart : j + 1;
@@ -100,23 +142,15 @@ static bool EliminateRow(const MatrixRow& pivot, MatrixRow& row, std::int32_t j,
   return true;
 }
 
-// Panels of columns: inside a panel the pivot search, the exchanges and the
-// updates of the panel's own columns happen column by column, since they
-// decide the pivots and firstNonZero. The rest of each updated row waits,
-// its factor kept in the row's column of the pivot (where the elimination
-// leaves 0.0 in the end), until the panel closes: then every row takes all
-// its updates element by element, in pivot order, which is per element the
-// same sequence of roundings as one full row operation per column.
+// Rule 6.
 constexpr std::int32_t PANEL_WIDTH = DELAYED_UPDATES_MAX;
 
-// A factor the panel can hold back: finite (x * 0 stays 0 beyond the band)
-// and not zero (a held-back factor marks its column).
-static bool Deferrable(double factor) { return std::isfinite(factor) && factor != 0.0; }
+static bool CanDelay(double factor) { return std::isfinite(factor) && factor != 0.0; }
 
-static bool ColumnDeferrable(const MatrixRow* rows, std::int32_t j, std::int32_t reach) {
+static bool ColumnCanDelay(const MatrixRow* rows, std::int32_t j, std::int32_t reach) {
   const double pivot = Coefficient(rows[j], j);
   for (std::int32_t k = j + 1; k <= reach; ++k) {
-    if (rows[k].firstNonZero <= j && !Deferrable(Coefficient(rows[k], j) / pivot)) return false;
+    if (rows[k].firstNonZero <= j && !CanDelay(Coefficient(rows[k], j) / pivot)) return false;
   }
   return true;
 }
@@ -143,11 +177,11 @@ static bool EliminateInPanel(const MatrixRow& pivot, MatrixRow& row, std::int32_
   return true;
 }
 
-// The held-back updates of the row at position p from the pivots at
-// positions from .. to - 1, on columns `trailing` onwards. A pivot row
-// holds +0.0 beyond its lastNonZero, which leaves the row as it is there,
-// so the columns go in stretches over which the same pivots take part.
-static void ApplyHeldBack(MatrixRow* rows, std::int32_t p, std::int32_t from, std::int32_t to,
+// The delayed updates of the row at position p from the pivots at
+// positions from .. to - 1, on columns `trailing` onwards. Beyond its
+// lastNonZero a pivot takes no part (rule 4), so the columns go in
+// stretches over which the same pivots take part.
+static void ApplyRowDelayedUpdates(MatrixRow* rows, std::int32_t p, std::int32_t from, std::int32_t to,
                           std::int32_t trailing) {
   MatrixRow& row = rows[p];
   const MatrixRow* pivots[DELAYED_UPDATES_MAX];
@@ -190,8 +224,8 @@ static void ApplyHeldBack(MatrixRow* rows, std::int32_t p, std::int32_t from, st
 static void ClosePanel(MatrixRow* rows, std::int32_t from, std::int32_t to, std::int32_t trailing,
                        std::int32_t reach, std::int32_t n) {
   // A pivot row serves as a source only once its own updates are done.
-  for (std::int32_t p = from + 1; p < to; ++p) ApplyHeldBack(rows, p, from, p, trailing);
-  for (std::int32_t p = to; p <= reach; ++p) ApplyHeldBack(rows, p, from, to, trailing);
+  for (std::int32_t p = from + 1; p < to; ++p) ApplyRowDelayedUpdates(rows, p, from, p, trailing);
+  for (std::int32_t p = to; p <= reach; ++p) ApplyRowDelayedUpdates(rows, p, from, to, trailing);
   for (std::int32_t p = from; p <= reach; ++p) {
     if (rows[p].firstNonZero == trailing) rows[p].firstNonZero = FirstNonZeroFrom(rows[p], trailing, n);
   }
@@ -203,10 +237,7 @@ bool ForwardEliminate(MatrixRow* rows, std::int32_t n) {
     if (rows[p].firstNonZero < below) below = rows[p].firstNonZero;
     rows[p].firstNonZeroBelow = below;
   }
-  // Positions beyond `reach` have never been exchanged or eliminated, so
-  // they still hold their first rows, all with firstNonZero > j: exact zeros
-  // in column j that can neither win the pivot nor need elimination.
-  std::int32_t reach = -1;
+  std::int32_t reach = -1;  // rule 3
   std::int32_t panelStart = 0;
   std::int32_t panelEnd = PANEL_WIDTH < n ? PANEL_WIDTH : n;
   for (std::int32_t j = 0; j < n; ++j) {
@@ -227,13 +258,13 @@ bool ForwardEliminate(MatrixRow* rows, std::int32_t n) {
         b = std::fabs(Coefficient(rows[j], j));
       }
     }
-    if (ColumnDeferrable(rows, j, reach)) {
+    if (ColumnCanDelay(rows, j, reach)) {
       for (std::int32_t k = j + 1; k <= reach; ++k) {
         if (rows[k].firstNonZero <= j && !EliminateInPanel(rows[j], rows[k], j, panelEnd, n)) return false;
       }
     } else {
       // Whole rows at once, as the literal elimination does, once every
-      // held-back update is in place.
+      // delayed update is in place.
       ClosePanel(rows, panelStart, j, panelEnd, reach, n);
       for (std::int32_t k = j + 1; k <= reach; ++k) {
         if (rows[k].firstNonZero <= j && !EliminateRow(rows[j], rows[k], j, n)) return false;

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+#include "analysis/vector_width.h"
+
 namespace {
 
 using Tile = void (*)(double* c, std::int64_t ld, const double* a, const double* const* b,
@@ -24,7 +26,7 @@ using Tile = void (*)(double* c, std::int64_t ld, const double* a, const double*
 // The right edge of the trailing matrix takes narrower tiles, one column at
 // a time, with the same operations per entry.
 
-// ---- SSE2: two lanes, tiles of 8 x 2 --------------------------------------
+// ---- 2 doubles (SSE2): tiles of 8 x 2 --------------------------------------
 
 void Tile2(double* c, std::int64_t ld, const double* a, const double* const* b, std::int32_t depth,
            std::int32_t columns) {
@@ -64,11 +66,11 @@ void Tile2(double* c, std::int64_t ld, const double* a, const double* const* b, 
   }
 }
 
-// ---- AVX2: four lanes, tiles of 8 x 4 -------------------------------------
+// ---- 4 doubles (AVX): tiles of 8 x 4 --------------------------------------
 
-__attribute__((target("avx2"))) void Tile4(double* c, std::int64_t ld, const double* a,
-                                           const double* const* b, std::int32_t depth,
-                                           std::int32_t columns) {
+__attribute__((target("avx"))) void Tile4(double* c, std::int64_t ld, const double* a,
+                                          const double* const* b, std::int32_t depth,
+                                          std::int32_t columns) {
   if (columns != 4) {
     for (std::int32_t t = 0; t < columns; ++t) {
       double* column = c + t * ld;
@@ -115,7 +117,7 @@ __attribute__((target("avx2"))) void Tile4(double* c, std::int64_t ld, const dou
   }
 }
 
-// ---- AVX-512: eight lanes, tiles of 8 x 8 ---------------------------------
+// ---- 8 doubles (AVX-512F): tiles of 8 x 8 ---------------------------------
 
 __attribute__((target("avx512f"))) void Tile8(double* c, std::int64_t ld, const double* a,
                                               const double* const* b, std::int32_t depth,
@@ -141,20 +143,11 @@ __attribute__((target("avx512f"))) void Tile8(double* c, std::int64_t ld, const 
   for (int t = 0; t < 8; ++t) _mm512_storeu_pd(c + t * ld, acc[t]);
 }
 
-// ---- choice of width --------------------------------------------------------
-KernelWidth WidestSupported() {
-  if (KernelWidthSupported(KERNEL_8)) return KERNEL_8;
-  if (KernelWidthSupported(KERNEL_4)) return KERNEL_4;
-  return KERNEL_2;
-}
-
-KernelWidth g_width = WidestSupported();
-
-Tile TileFor(KernelWidth width) {
+Tile TileFor(VectorWidth width) {
   switch (width) {
-    case KERNEL_8:
+    case VECTOR_8:
       return Tile8;
-    case KERNEL_4:
+    case VECTOR_4:
       return Tile4;
     default:
       return Tile2;
@@ -162,22 +155,6 @@ Tile TileFor(KernelWidth width) {
 }
 
 }  // namespace
-
-bool KernelWidthSupported(KernelWidth width) {
-  __builtin_cpu_init();
-  switch (width) {
-    case KERNEL_8:
-      return __builtin_cpu_supports("avx512f");
-    case KERNEL_4:
-      return __builtin_cpu_supports("avx2");
-    case KERNEL_2:
-      return true;
-    default:
-      return false;
-  }
-}
-
-void ForceKernelWidth(KernelWidth width) { g_width = width == KERNEL_WIDEST ? WidestSupported() : width; }
 
 void PackPanel(const double* front, std::int64_t ld, std::int32_t order, std::int32_t p0,
                std::int32_t p1, double* pack) {
@@ -201,10 +178,10 @@ void UpdateTrailing(double* front, std::int64_t ld, std::int32_t order, std::int
   const std::int32_t rows = order - p1;
   if (depth <= 0 || rows <= 0) return;
   const std::int32_t blocks = (rows + PACK_ROWS - 1) / PACK_ROWS;
-  const KernelWidth width = g_width;
+  const VectorWidth width = VectorWidthInUse();
   const Tile tile = TileFor(width);
   const std::int32_t tileColumns = width;
-  const double* b[KERNEL_8];
+  const double* b[VECTOR_8];
   for (std::int32_t j0 = p1 + part * tileColumns; j0 < columnEnd; j0 += parts * tileColumns) {
     const std::int32_t columns = std::min(tileColumns, columnEnd - j0);
     for (std::int32_t t = 0; t < columns; ++t) {

@@ -1,23 +1,10 @@
-// The dense kernels of the sparse engine's fronts, in three vector widths.
-// Every entry takes its updates one pivot at a time, in increasing pivot
-// order, each as c = c - a * b with the product rounded before the
-// difference (no fused multiply-add): a lane does exactly what the scalar
-// loop does, so every width gives the same bits.
+// The dense kernels of the sparse engine's fronts, one path per vector
+// width (vector_width.h). Every entry takes its updates one pivot at a
+// time, in increasing pivot order, each as c = c - a * b with the product
+// rounded before the difference (no fused multiply-add): a lane does
+// exactly what the scalar loop does, so every width gives the same bits.
 #pragma once
 #include <cstdint>
-
-enum KernelWidth : int {
-  KERNEL_WIDEST = 0,  // the widest this processor supports
-  KERNEL_2 = 2,       // SSE2 pairs, every x86-64 processor
-  KERNEL_4 = 4,       // AVX2 quads
-  KERNEL_8 = 8,       // AVX-512 octets
-};
-
-// Whether the processor runs `width`; KERNEL_2 always.
-bool KernelWidthSupported(KernelWidth width);
-// For tests: run every later update with `width` (a supported one), or
-// again with the widest after KERNEL_WIDEST.
-void ForceKernelWidth(KernelWidth width);
 
 // Rows of the packed panel come in blocks of this many.
 constexpr std::int32_t PACK_ROWS = 8;

@@ -1,6 +1,11 @@
 // State shared between the UI thread and the solver thread. No lock guards
-// it: each value is written whole, and the node table changes hands with
-// WM_SOLVER_DONE.
+// it. Phase and progress are atomic, read while the solver writes them.
+// The rest is plain memory and safe only through the hand-off: the solver
+// writes g_conductance and the node table before it posts WM_SOLVER_DONE,
+// and the UI thread reads them only after that message arrives (posting
+// and receiving a message orders the memory between the threads); a new
+// analysis resets them only once the old solver has stopped
+// (analysis_run.cpp).
 #pragma once
 #include <atomic>
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "analysis/solver_thread.h"
 
+#include "analysis/back_substitution.h"
 #include "analysis/elimination.h"
 #include "analysis/engine_choice.h"
 #include "analysis/evaluation.h"

@@ -1,5 +1,8 @@
 // The engine for large pictures: nested dissection on the pixel grid and a
 // multifrontal Cholesky factorisation (sparse_ordering.h, multifrontal.h).
+// The numbered block at the top of multifrontal.cpp gives its design: the
+// ordering, the fronts, and why its bits depend on neither the threads nor
+// the vector width.
 #pragma once
 #include <cstdint>
 

@@ -65,7 +65,7 @@ Bandwidths MeasureBandwidths(const NodeRecord* nodes, std::int32_t n) {
   return band;
 }
 
-// The window of row i: see the header.
+// The window of row i (elimination.cpp, rule 3).
 void RowWindow(const NodeRecord& node, std::int32_t i, std::int32_t n, Bandwidths band,
                std::int32_t* first, std::int32_t* last) {
   std::int32_t low = i;

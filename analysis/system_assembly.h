@@ -1,19 +1,10 @@
 // One equation per node: Kirchhoff's current law at the square.
 //
 // A row stores only a window of its columns, the ones the elimination can
-// ever make non-zero, and then the right-hand side; every column outside
-// the window holds +0.0. With p the largest i - k and q the largest k - i
-// over coupled nodes i and k (node numbers run row by row through the
-// picture, so both are about one picture width), row i starts with its
-// non-zeros in [i - p, i + q]. Column j touches only rows that started at
-// or before it, nodes up to j + p, and every row it touches ends by
-// j + p + q: its own columns by i + q, and each earlier row operation added
-// only an earlier pivot's, which by the same argument end by j - 1 + p + q.
-// So a row touched only by columns up to i, its own number, never reaches
-// past i + p + q, and its window is [its first non-zero, i + p + q].
-// Partial pivoting may pass a row over beyond column i; the elimination
-// then widens it on demand. A window over every column is the plain dense
-// row: values[c] is column c and values[nodeCount] the right-hand side.
+// ever make non-zero (elimination.cpp, rule 3, says which and why), then
+// the right-hand side; every column outside the window holds +0.0. A
+// window over every column is the plain dense row: values[c] is column c
+// and values[nodeCount] the right-hand side.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +21,9 @@ struct MatrixRow {
   // anything but +0.0; -1 when there is none. Never beyond windowEnd.
   std::int32_t lastNonZero;
   // Solver bookkeeping, set by ForwardEliminate and BackSubstitute
-  // themselves: the smallest firstNonZero at this position or below it in
-  // the table, and the largest lastNonZero at this position or above it.
+  // themselves (elimination.cpp, rules 3 and 7): the smallest firstNonZero
+  // at this position or below it in the table, and the largest lastNonZero
+  // at this position or above it.
   std::int32_t firstNonZeroBelow;
   std::int32_t lastNonZeroAbove;
 };

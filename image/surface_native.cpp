@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "image/image_surface.h"
+#include "image/surface_store.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -14,16 +15,11 @@
 
 bool CreateSurface(ImageSurface& surface, std::int32_t width, std::int32_t height) {
   if (surface.bits != nullptr || width <= 0 || height <= 0) return false;
-  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~static_cast<std::size_t>(3);
-  // The same limit as a DIB section: the whole store within a signed 32-bit
-  // byte count, so pixel counts and offsets fit the int32 the callers use.
-  if (stride > 0x7FFFFFFF / static_cast<std::size_t>(height)) return false;
-  void* bits = std::calloc(static_cast<std::size_t>(height), stride);
+  const std::int32_t stride = SurfaceStride(width, height);
+  if (stride == 0) return false;
+  void* bits = std::calloc(static_cast<std::size_t>(height), static_cast<std::size_t>(stride));
   if (bits == nullptr) return false;
-  surface.width = width;
-  surface.height = height;
-  surface.stride = static_cast<std::int32_t>(stride);
-  surface.bits = static_cast<unsigned char*>(bits);
+  AdoptStore(surface, width, height, stride, bits);
   return true;
 }
 

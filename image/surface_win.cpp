@@ -8,6 +8,7 @@
 #include <climits>
 #include <vector>
 
+#include "image/surface_store.h"
 #include "image/surface_win.h"
 
 namespace {
@@ -88,8 +89,8 @@ bool CreateSurface(ImageSurface& surface, std::int32_t width, std::int32_t heigh
     return false;
   }
   // GDI sizes a DIB in a signed 32-bit byte count; refuse before it overflows.
-  const std::int64_t stride = (static_cast<std::int64_t>(width) * 3 + 3) & ~std::int64_t{3};
-  if (stride > INT_MAX / height) return false;
+  const std::int32_t stride = SurfaceStride(width, height);
+  if (stride == 0) return false;
 
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -110,10 +111,7 @@ bool CreateSurface(ImageSurface& surface, std::int32_t width, std::int32_t heigh
     return false;
   }
   surface.platform = new DibSurface{bitmap, dc, SelectObject(dc, bitmap)};
-  surface.width = width;
-  surface.height = height;
-  surface.stride = static_cast<std::int32_t>(stride);
-  surface.bits = static_cast<unsigned char*>(bits);
+  AdoptStore(surface, width, height, stride, bits);
   return true;
 }
 

@@ -80,7 +80,9 @@ TEST(SystemAssembly, MatrixIsSymmetricWithAtMostFiveNonZerosPerRow) {
   for (std::int32_t i = 0; i < a.n; ++i) {
     int nonZero = 0;
     for (std::int32_t k = 0; k < a.n; ++k) {
-      EXPECT_EQ(Coefficient(a.rows[i], k), Coefficient(a.rows[k], i));
+      if (k > i) {
+        EXPECT_EQ(Coefficient(a.rows[i], k), Coefficient(a.rows[k], i)) << i << ", " << k;
+      }
       if (Coefficient(a.rows[i], k) != 0.0) ++nonZero;
     }
     EXPECT_LE(nonZero, 5) << "row " << i;

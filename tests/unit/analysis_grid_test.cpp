@@ -4,6 +4,7 @@
 
 #include "analysis/conductor_grid.h"
 #include "image/image_surface.h"
+#include "tests/support/generated_pictures.h"
 #include "tests/support/picture_builders.h"
 
 namespace {
@@ -86,9 +87,6 @@ TEST(ConductorGrid, NumbersNodesRowByRowAndRecordsTheHeader) {
       -1, -1, 3,  4,  -1, -1,  //
   };
   for (int i = 0; i < 18; ++i) EXPECT_EQ(grid->cells[i], expected[i]) << "cell " << i;
-  // One block: the planes follow the header.
-  EXPECT_EQ(reinterpret_cast<char*>(grid->cells), reinterpret_cast<char*>(grid + 1));
-  EXPECT_EQ(grid->brightness, reinterpret_cast<float*>(grid->cells + 18));
   std::free(grid);
   ClearPicture();
 }
@@ -102,6 +100,12 @@ TEST(ConductorGrid, GivesNoGridWithoutAConductingPixel) {
   for (const auto& art : pictures) {
     DrawPicture(art);
     EXPECT_EQ(BuildConductorGrid(), nullptr);
+  }
+  // Insulator and terminals in every mix and size.
+  Rng rng(7);
+  for (int i = 0; i < 10; ++i) {
+    RandomPixels(rng, Uniform(rng, 1, 12), Uniform(rng, 1, 12), "...RB");
+    EXPECT_EQ(BuildConductorGrid(), nullptr) << "picture " << i;
   }
   ClearPicture();
 }

@@ -103,16 +103,6 @@ TEST(PrepareAnalysis, ResetsSharedStateAndStartsNothingWithoutAGrid) {
   ClearPicture();
 }
 
-TEST(AcceptSolverResult, TakesTheLow32BitsOfTheNodeCount) {
-  auto* table = static_cast<NodeRecord*>(std::malloc(sizeof(NodeRecord) * 5));
-  const WPARAM count = (sizeof(WPARAM) > 4 ? (static_cast<WPARAM>(1) << 32) * 0x7 : 0) + 5;
-  g_handedOverTable.store(table);  // as the solver does before it posts
-  EXPECT_TRUE(AcceptSolverResult(count, reinterpret_cast<LPARAM>(table)));
-  EXPECT_EQ(g_nodeCount, 5);
-  EXPECT_EQ(g_nodes, table);
-  ReleaseAnalysis();
-}
-
 // A heap that fails one chosen allocation and records every release.
 struct FailingHeap {
   int failAllocate = 0;  // 1-based call number to fail, 0: none

@@ -99,7 +99,8 @@ TEST_F(DisplayPotentialAnimation, PaintsEveryNodeForTheCurrentTimeOnly) {
   EXPECT_EQ(g_animTime, 0.37);
   for (std::int32_t k = 0; k < g_nodeCount; ++k) {
     const NodeRecord& node = g_nodes[k];
-    EXPECT_EQ(ReadPixel(g_rightImage, node.x, node.y), PotentialColour(node.potential, node.brightness, 0.37))
+    EXPECT_EQ(ReadPixel(g_rightImage, node.x, node.y),
+              LiteralPotentialColour(node.potential, node.brightness, 0.37))
         << k;
   }
   EXPECT_EQ(ReadPixel(g_rightImage, 4, 0), SceneRgb(50, 50, 50));

@@ -1,39 +1,59 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
 #include "analysis/delayed_updates.h"
+#include "analysis/back_substitution.h"
 #include "analysis/elimination.h"
 #include "analysis/shared_state.h"
+#include "analysis/vector_width.h"
 #include "tests/reference/literal_solver.h"
 #include "tests/unit/analysis_helpers.h"
 
 namespace {
 
-TEST(SubtractScaledRow, PairsMatchTheOneAtATimeLoopOnEveryLengthAndOffset) {
+// Runs `check` once on every vector width the processor runs.
+template <typename Check>
+void OnEveryWidth(Check check) {
+  for (const VectorWidth width : {VECTOR_2, VECTOR_4, VECTOR_8}) {
+    if (!VectorWidthSupported(width)) {
+      std::printf("[  SKIPPED ] vector width %d: not run by this processor\n", static_cast<int>(width));
+      continue;
+    }
+    ForceVectorWidth(width);
+    SCOPED_TRACE(testing::Message() << static_cast<int>(width) << " doubles");
+    check();
+  }
+  ForceVectorWidth(VECTOR_WIDEST);
+}
+
+TEST(SubtractScaledRow, EveryWidthMatchesTheOneAtATimeLoopOnEveryLengthAndOffset) {
   const double awkward[] = {1.0 / 3.0, -7.25, 1e-310, 3.5e300, -0.1, 2.0, 1e16, -1e-16, 0.0, 5.0};
-  for (int start = 0; start < 3; ++start) {
-    for (int length = 0; length <= 9; ++length) {
-      std::vector<double> source(16), target(16), expected(16);
-      for (int i = 0; i < 16; ++i) {
-        source[i] = awkward[i % 10] * (i + 1);
-        target[i] = awkward[(i * 3) % 10] - i;
-      }
-      expected = target;
-      const double factor = -0.3;
-      for (int i = start; i < start + length; ++i) {
-        const double product = factor * source[i];
-        expected[i] = expected[i] - product;
-      }
-      SubtractScaledRow(factor, source.data(), target.data(), start, start + length - 1);
-      for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(DoubleBits(target[i]), DoubleBits(expected[i]))
-            << "start " << start << " length " << length << " element " << i;
+  OnEveryWidth([&] {
+    for (int start = 0; start < 3; ++start) {
+      for (int length = 0; length <= 9; ++length) {
+        std::vector<double> source(16), target(16), expected(16);
+        for (int i = 0; i < 16; ++i) {
+          source[i] = awkward[i % 10] * (i + 1);
+          target[i] = awkward[(i * 3) % 10] - i;
+        }
+        expected = target;
+        const double factor = -0.3;
+        for (int i = start; i < start + length; ++i) {
+          const double product = factor * source[i];
+          expected[i] = expected[i] - product;
+        }
+        SubtractScaledRow(factor, source.data(), target.data(), start, start + length - 1);
+        for (int i = 0; i < 16; ++i) {
+          EXPECT_EQ(DoubleBits(target[i]), DoubleBits(expected[i]))
+              << "start " << start << " length " << length << " element " << i;
+        }
       }
     }
-  }
+  });
 }
 
 TEST(SubtractScaledRow, OverlappingRangesGoOneAtATimeInAscendingOrder) {
@@ -53,39 +73,43 @@ TEST(SubtractScaledRow, OverlappingRangesGoOneAtATimeInAscendingOrder) {
   }
 }
 
-TEST(ApplyDelayedUpdates, EveryElementTakesItsUpdatesInOrderAsSeparateRowOperations) {
+TEST(ApplyDelayedUpdates, EveryWidthGivesEachElementItsUpdatesInOrderAsSeparateRowOperations) {
   // Lengths around every vector width, several start offsets, one update up
   // to a full panel; nothing outside start..last touched.
   const double awkward[] = {1.0 / 3.0, -7.25, 1e-310, 3.5e300, -0.1, 2.0, 1e16, -1e-16, 0.0, 5.0, 0.7};
   const int n = 40;
-  for (int count : {1, 2, 5, DELAYED_UPDATES_MAX}) {
-    std::vector<std::vector<double>> sources(count, std::vector<double>(n + 1));
-    std::vector<const double*> sourcePointers;
-    std::vector<double> factors;
-    for (int u = 0; u < count; ++u) {
-      for (int i = 0; i <= n; ++i) sources[u][i] = awkward[(i * 7 + u * 3) % 11] * (u + 1);
-      sourcePointers.push_back(sources[u].data());
-      factors.push_back(awkward[(u * 5 + 1) % 11] + 0.25);
-    }
-    for (int start = 0; start < 3; ++start) {
-      for (int length = 0; length <= 19; ++length) {
-        std::vector<double> target(n + 1), expected(n + 1);
-        for (int i = 0; i <= n; ++i) target[i] = awkward[(i * 3) % 11] - i;
-        expected = target;
-        const int last = start + length - 1;
-        for (int u = 0; u < count; ++u) {
-          SubtractScaledRow(factors[u], sources[u].data(), expected.data(), start, last);
-        }
-        std::vector<const double*> shifted;
-        for (const double* source : sourcePointers) shifted.push_back(source + start);
-        ApplyDelayedUpdates(target.data() + start, shifted.data(), factors.data(), count, length);
-        for (int i = 0; i <= n; ++i) {
-          EXPECT_EQ(DoubleBits(target[i]), DoubleBits(expected[i]))
-              << count << " updates, start " << start << " length " << length << " element " << i;
+  OnEveryWidth([&] {
+    for (int count : {1, 2, 5, DELAYED_UPDATES_MAX}) {
+      std::vector<std::vector<double>> sources(count, std::vector<double>(n + 1));
+      std::vector<const double*> sourcePointers;
+      std::vector<double> factors;
+      for (int u = 0; u < count; ++u) {
+        for (int i = 0; i <= n; ++i) sources[u][i] = awkward[(i * 7 + u * 3) % 11] * (u + 1);
+        sourcePointers.push_back(sources[u].data());
+        factors.push_back(awkward[(u * 5 + 1) % 11] + 0.25);
+      }
+      for (int start = 0; start < 3; ++start) {
+        for (int length = 0; length <= 19; ++length) {
+          std::vector<double> target(n + 1), expected(n + 1);
+          for (int i = 0; i <= n; ++i) target[i] = awkward[(i * 3) % 11] - i;
+          expected = target;
+          for (int u = 0; u < count; ++u) {
+            for (int i = start; i < start + length; ++i) {
+              const double product = factors[u] * sources[u][i];
+              expected[i] = expected[i] - product;
+            }
+          }
+          std::vector<const double*> shifted;
+          for (const double* source : sourcePointers) shifted.push_back(source + start);
+          ApplyDelayedUpdates(target.data() + start, shifted.data(), factors.data(), count, length);
+          for (int i = 0; i <= n; ++i) {
+            EXPECT_EQ(DoubleBits(target[i]), DoubleBits(expected[i]))
+                << count << " updates, start " << start << " length " << length << " element " << i;
+          }
         }
       }
     }
-  }
+  });
 }
 
 TEST(ForwardEliminate, ExchangesDuringTheScanGivingOrder312) {

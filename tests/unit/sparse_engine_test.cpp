@@ -15,7 +15,7 @@
 #include "analysis/analysis_run.h"
 #include "analysis/engine_choice.h"
 #include "analysis/evaluation.h"
-#include "analysis/front_kernels.h"
+#include "analysis/vector_width.h"
 #include "analysis/shared_state.h"
 #include "analysis/solver_heap.h"
 #include "analysis/sparse_engine.h"
@@ -243,15 +243,15 @@ TEST(SparseEngine, SameBitsOnEveryThreadCountVectorWidthAndPanelWidth) {
   for (const int threads : {2, 3}) {
     EXPECT_TRUE(SameBits(RunSparse(threads).unrounded, reference.unrounded)) << threads << " threads";
   }
-  for (const KernelWidth width : {KERNEL_2, KERNEL_4, KERNEL_8}) {
-    if (!KernelWidthSupported(width)) {
-      std::printf("[  SKIPPED ] kernel width %d: not supported by this processor\n", static_cast<int>(width));
+  for (const VectorWidth width : {VECTOR_2, VECTOR_4, VECTOR_8}) {
+    if (!VectorWidthSupported(width)) {
+      std::printf("[  SKIPPED ] vector width %d: not supported by this processor\n", static_cast<int>(width));
       continue;
     }
-    ForceKernelWidth(width);
+    ForceVectorWidth(width);
     EXPECT_TRUE(SameBits(RunSparse(2).unrounded, reference.unrounded)) << "width " << width;
   }
-  ForceKernelWidth(KERNEL_WIDEST);
+  ForceVectorWidth(VECTOR_WIDEST);
   const std::int32_t saved = g_panelColumns;
   for (const std::int32_t panel : {1, 7, 8, 64}) {
     g_panelColumns = panel;
