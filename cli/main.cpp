@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "cli/analysis_session.h"
-#include "cli/host.h"
 #include "cli/map_output.h"
 #include "cli/options.h"
 #include "cli/picture_input.h"
 #include "cli/summary.h"
+#include "cli/terminal.h"
 #include "display/potential_animation.h"
 #include "display/status_text.h"
+#include "host/host_window.h"
 #include "image/image_surface.h"
 #include "res/sample_bitmap.h"
 
