@@ -1,6 +1,5 @@
 // vellumox-cli: the resistance of conductor pictures, headless.
 #include <cstdio>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "display/status_text.h"
 #include "host/host_window.h"
 #include "image/image_surface.h"
+#include "image/view_images.h"
 #include "res/sample_bitmap.h"
 
 namespace {
@@ -42,17 +42,6 @@ struct PictureOutcome {
   int code = 0;
   std::string error;  // why, in one line, when code is not 0
 };
-
-// As the window program does on a load: both view images become 24-bit
-// copies of the picture.
-bool ShowInBothViews(const ImageSurface& picture) {
-  for (ImageSurface* view : {&g_leftImage, &g_rightImage}) {
-    DestroySurface(*view);
-    if (!CreateSurface(*view, picture.width, picture.height)) return false;
-    CopySurface(picture, *view);
-  }
-  return true;
-}
 
 // The error box's text, its lines joined by `lineBreak`.
 std::string OutOfMemoryText(std::uint32_t nodeCount, const char* lineBreak) {
@@ -85,7 +74,7 @@ PictureOutcome AnalysePicture(const CliOptions& options, const char* picture, HW
   ImageSurface surface;
   std::string reason;
   if (!LoadInput(picture, surface, &reason)) return fail(EXIT_UNREADABLE, reason);
-  const bool shown = ShowInBothViews(surface);
+  const bool shown = CopyIntoBothViews(surface);
   DestroySurface(surface);
   if (!shown) return fail(EXIT_NO_MEMORY, "not enough memory for the picture");
 

@@ -10,6 +10,7 @@
 #include "display/view_reduction.h"
 #include "host/host_window.h"
 #include "image/image_surface.h"
+#include "image/view_images.h"
 #include "res/sample_bitmap.h"
 
 namespace {
@@ -63,13 +64,12 @@ bool AnalyseReference(const std::string& path, std::string* error) {
              reason;
     return false;
   }
-  DestroySurface(g_leftImage);
-  DestroySurface(g_rightImage);
-  CreateSurface(g_leftImage, picture.width, picture.height);
-  CopySurface(picture, g_leftImage);
-  CreateSurface(g_rightImage, picture.width, picture.height);
-  CopySurface(picture, g_rightImage);
+  const bool copied = CopyIntoBothViews(picture);
   DestroySurface(picture);
+  if (!copied) {
+    *error = "reference: no memory for the views";
+    return false;
+  }
 
   const HWND window = ReferenceWindow();
   g_hStatus = window;
