@@ -5,7 +5,6 @@
 #include "analysis/conductor_grid.h"
 #include "app/app_state.h"
 #include "display/status_text.h"
-#include "image/picture_header.h"
 #include "image/surface_win.h"
 #include "image/view_images.h"
 #include "res/resource.h"
@@ -35,7 +34,7 @@ bool LoadPictureFromFile(HWND owner) {
 
 bool LoadPictureFromPath(HWND owner, const char* path) {
   long long width = 0, height = 0;
-  if (ReadPictureSize(path, &width, &height) && !PictureFitsGrid(width, height)) {
+  if (!PictureFileFitsGrid(path, &width, &height)) {
     ShowPictureTooLarge(owner, width, height);
     return false;
   }

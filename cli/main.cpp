@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/analysis_session.h"
+#include "cli/box_text.h"
 #include "cli/map_output.h"
 #include "cli/options.h"
 #include "cli/picture_input.h"
@@ -47,11 +48,7 @@ struct PictureOutcome {
 std::string OutOfMemoryText(std::uint32_t nodeCount, const char* lineBreak) {
   char text[256];
   FormatOutOfMemoryText(text, sizeof text, nodeCount);
-  std::string lines = text;
-  for (std::size_t at = lines.find("\r\n"); at != std::string::npos; at = lines.find("\r\n", at)) {
-    lines.replace(at, 2, lineBreak);
-  }
-  return lines;
+  return BoxText(text, lineBreak);
 }
 
 bool LoadInput(const char* picture, ImageSurface& surface, std::string* reason) {
