@@ -3,10 +3,15 @@
 #include <cstdlib>
 
 #include "image/image_surface.h"
+#include "image/picture_header.h"
 
 bool PictureFitsGrid(std::int64_t width, std::int64_t height) {
   return width >= 0 && height >= 0 && width <= INT32_MAX && height <= INT32_MAX &&
          width * height <= INT32_MAX;
+}
+
+bool PictureFileFitsGrid(const char* path, long long* width, long long* height) {
+  return !ReadPictureSize(path, width, height) || PictureFitsGrid(*width, *height);
 }
 
 ConductorGrid* BuildConductorGrid() {

@@ -22,6 +22,10 @@ struct ConductorGrid {
 // Whether a picture of this size can have a grid: every reader indexes
 // cells with a signed 32-bit y * width + x.
 bool PictureFitsGrid(std::int64_t width, std::int64_t height);
+// The same from a picture file's header, before anything is allocated for
+// its pixels; false with the picture's size in width and height. A header
+// that cannot be read passes: the decoder judges that file.
+bool PictureFileFitsGrid(const char* path, long long* width, long long* height);
 
 // Classifies every pixel of g_leftImage; null when nothing conducts or the
 // block cannot be allocated. The caller owns the result.

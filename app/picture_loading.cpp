@@ -5,19 +5,9 @@
 #include "analysis/conductor_grid.h"
 #include "app/app_state.h"
 #include "display/status_text.h"
-#include "image/picture_header.h"
 #include "image/surface_win.h"
+#include "image/view_images.h"
 #include "res/resource.h"
-
-// Each view becomes a 24-bit copy of the picture: the copy turns any decoded
-// format (palette, alpha) into plain colour. A view that cannot be created
-// stays empty and is not drawn.
-static void ReplaceViewImages(const ImageSurface& picture) {
-  if (HoldsBitmap(g_leftImage)) DestroySurface(g_leftImage);
-  if (HoldsBitmap(g_rightImage)) DestroySurface(g_rightImage);
-  if (CreateSurface(g_leftImage, picture.width, picture.height)) CopySurface(picture, g_leftImage);
-  if (CreateSurface(g_rightImage, picture.width, picture.height)) CopySurface(picture, g_rightImage);
-}
 
 // The file last loaded, read again by F5; empty after the sample.
 static char g_lastPicturePath[260] = "";
@@ -44,7 +34,7 @@ bool LoadPictureFromFile(HWND owner) {
 
 bool LoadPictureFromPath(HWND owner, const char* path) {
   long long width = 0, height = 0;
-  if (ReadPictureSize(path, &width, &height) && !PictureFitsGrid(width, height)) {
+  if (!PictureFileFitsGrid(path, &width, &height)) {
     ShowPictureTooLarge(owner, width, height);
     return false;
   }
@@ -55,7 +45,9 @@ bool LoadPictureFromPath(HWND owner, const char* path) {
     DestroySurface(picture);
     return false;
   }
-  ReplaceViewImages(picture);
+  // A view that cannot be created stays empty and is not drawn; the load
+  // still counts.
+  CopyIntoBothViews(picture);
   DestroySurface(picture);
   // Copied last: `path` may be this very buffer when reloading.
   if (path != g_lastPicturePath) lstrcpynA(g_lastPicturePath, path, sizeof g_lastPicturePath);
@@ -74,7 +66,7 @@ bool LoadSamplePicture(HINSTANCE instance) {
     DestroySurface(sample);
     return false;
   }
-  ReplaceViewImages(sample);
+  CopyIntoBothViews(sample);
   DestroySurface(sample);
   g_lastPicturePath[0] = '\0';
   return true;

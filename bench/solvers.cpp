@@ -14,7 +14,7 @@
 #include "bench/band_solver.h"
 #include "bench/peer_system.h"
 #include "bench/sparse_solver.h"
-#include "platform/headless_window.h"
+#include "host/host_window.h"
 #include "tests/reference/literal_solver.h"
 
 namespace {
@@ -52,7 +52,7 @@ SolveOutcome RunOurs(SolverEngine engine, int threads) {
   g_solverEngine = engine;
   g_solverThreads = threads;
   SolveOutcome out;
-  HWND window = CreateHeadlessWindow();
+  HWND window = CreateHostWindow();
   const Clock::time_point start = Clock::now();
   PrepareAnalysis();
   if (g_grid == nullptr) {
@@ -60,7 +60,7 @@ SolveOutcome RunOurs(SolverEngine engine, int threads) {
     return out;
   }
   LaunchSolverThread(window);
-  PostedMessage message{};
+  MSG message{};
   while (WaitPostedMessage(window, &message, -1) && message.message != WM_SOLVER_DONE &&
          message.message != WM_SOLVER_NOMEM) {
   }
@@ -95,7 +95,7 @@ bool TakeNodes(SolveOutcome& out, ConductorGrid** grid, NodeRecord** nodes) {
 
 SolveOutcome RunLiteral() {
   SolveOutcome out;
-  HWND window = CreateHeadlessWindow();
+  HWND window = CreateHostWindow();
   const Clock::time_point start = Clock::now();
   ConductorGrid* grid = nullptr;
   NodeRecord* nodes = nullptr;

@@ -6,10 +6,10 @@
 
 #include "analysis/analysis_run.h"
 #include "analysis/shared_state.h"
-#include "cli/host.h"
 #include "display/current_density.h"
 #include "display/potential_animation.h"
 #include "display/status_text.h"
+#include "host/host_window.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ AnalysisSession RunAnalysis(HWND window, bool showProgress) {
 
   ProgressLine progress;
   for (;;) {
-    HostMessage message;
-    if (!WaitHostMessage(window, &message, kTickMs)) {
+    MSG message;
+    if (!WaitPostedMessage(window, &message, kTickMs)) {
       if (showProgress && elapsed() > kQuietSeconds) {
         UpdateProgressText();
         progress.Show(HostWindowText(window));

@@ -1,18 +1,20 @@
 // vellumox-cli: the resistance of conductor pictures, headless.
 #include <cstdio>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "cli/analysis_session.h"
-#include "cli/host.h"
+#include "cli/box_text.h"
 #include "cli/map_output.h"
 #include "cli/options.h"
 #include "cli/picture_input.h"
 #include "cli/summary.h"
+#include "cli/terminal.h"
 #include "display/potential_animation.h"
 #include "display/status_text.h"
+#include "host/host_window.h"
 #include "image/image_surface.h"
+#include "image/view_images.h"
 #include "res/sample_bitmap.h"
 
 namespace {
@@ -42,26 +44,11 @@ struct PictureOutcome {
   std::string error;  // why, in one line, when code is not 0
 };
 
-// As the window program does on a load: both view images become 24-bit
-// copies of the picture.
-bool ShowInBothViews(const ImageSurface& picture) {
-  for (ImageSurface* view : {&g_leftImage, &g_rightImage}) {
-    DestroySurface(*view);
-    if (!CreateSurface(*view, picture.width, picture.height)) return false;
-    CopySurface(picture, *view);
-  }
-  return true;
-}
-
 // The error box's text, its lines joined by `lineBreak`.
 std::string OutOfMemoryText(std::uint32_t nodeCount, const char* lineBreak) {
   char text[256];
   FormatOutOfMemoryText(text, sizeof text, nodeCount);
-  std::string lines = text;
-  for (std::size_t at = lines.find("\r\n"); at != std::string::npos; at = lines.find("\r\n", at)) {
-    lines.replace(at, 2, lineBreak);
-  }
-  return lines;
+  return BoxText(text, lineBreak);
 }
 
 bool LoadInput(const char* picture, ImageSurface& surface, std::string* reason) {
@@ -84,7 +71,7 @@ PictureOutcome AnalysePicture(const CliOptions& options, const char* picture, HW
   ImageSurface surface;
   std::string reason;
   if (!LoadInput(picture, surface, &reason)) return fail(EXIT_UNREADABLE, reason);
-  const bool shown = ShowInBothViews(surface);
+  const bool shown = CopyIntoBothViews(surface);
   DestroySurface(surface);
   if (!shown) return fail(EXIT_NO_MEMORY, "not enough memory for the picture");
 

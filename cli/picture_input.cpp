@@ -1,12 +1,12 @@
 #include "cli/picture_input.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "analysis/conductor_grid.h"
-#include "image/picture_header.h"
+#include "cli/box_text.h"
+#include "display/status_text.h"
 
 namespace {
 
@@ -37,11 +37,10 @@ bool CheckReadable(const char* path, std::string* reason) {
 bool LoadPicture(const char* path, ImageSurface& picture, std::string* reason) {
   if (!CheckReadable(path, reason)) return false;
   long long width = 0, height = 0;
-  if (ReadPictureSize(path, &width, &height) && !PictureFitsGrid(width, height)) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%lld x %lld pixels is more than the %d a picture may have",
-                  width, height, INT32_MAX);
-    *reason = text;
+  if (!PictureFileFitsGrid(path, &width, &height)) {
+    char text[256];
+    FormatPictureTooLargeText(text, sizeof text, width, height);
+    *reason = BoxText(text, " ");
     return false;
   }
   const char* decoderReason = nullptr;

@@ -3,42 +3,8 @@
 #include <malloc.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <system_error>
 #include <thread>
-
-struct HeadlessWindow {
-  std::mutex lock;
-  std::condition_variable posted;
-  std::deque<PostedMessage> queue;
-  std::string text;
-  std::vector<ShownMessageBox> boxes;
-};
-
-HWND CreateHeadlessWindow() { return new HeadlessWindow; }
-
-void DestroyHeadlessWindow(HWND window) { delete window; }
-
-bool WaitPostedMessage(HWND window, PostedMessage* out, int timeoutMs) {
-  std::unique_lock<std::mutex> hold(window->lock);
-  auto ready = [window] { return !window->queue.empty(); };
-  if (timeoutMs < 0) {
-    window->posted.wait(hold, ready);
-  } else if (!window->posted.wait_for(hold, std::chrono::milliseconds(timeoutMs), ready)) {
-    return false;
-  }
-  *out = window->queue.front();
-  window->queue.pop_front();
-  return true;
-}
-
-std::string HeadlessWindowText(HWND window) {
-  std::lock_guard<std::mutex> hold(window->lock);
-  return window->text;
-}
 
 std::vector<ShownMessageBox> HeadlessMessageBoxes(HWND window) {
   std::lock_guard<std::mutex> hold(window->lock);
@@ -50,7 +16,7 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // Notify under the lock: once the waiter can see the message it may
   // destroy the window, so the poster must be done with it by then.
   std::lock_guard<std::mutex> hold(window->lock);
-  window->queue.push_back({message, wParam, lParam});
+  window->queue.push_back({window, message, wParam, lParam});
   window->posted.notify_one();
   return TRUE;
 }

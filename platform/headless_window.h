@@ -1,18 +1,15 @@
 // Native builds only: the headless window that stands in for a real one.
 // It keeps the last text set on it, the message boxes shown over it, and a
-// queue of posted messages that its owner pumps.
+// queue of posted messages that its owner pumps (host/host_window.h).
 #pragma once
 #ifndef _WIN32
-#include "platform/win.h"
-
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <vector>
 
-struct PostedMessage {
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-};
+#include "platform/win.h"
 
 struct ShownMessageBox {
   std::string text;
@@ -20,11 +17,14 @@ struct ShownMessageBox {
   UINT type;
 };
 
-HWND CreateHeadlessWindow();
-void DestroyHeadlessWindow(HWND window);
-// Waits up to timeoutMs (negative: forever) for the next posted message.
-bool WaitPostedMessage(HWND window, PostedMessage* out, int timeoutMs);
-std::string HeadlessWindowText(HWND window);
+struct HeadlessWindow {
+  std::mutex lock;
+  std::condition_variable posted;
+  std::deque<MSG> queue;
+  std::string text;
+  std::vector<ShownMessageBox> boxes;
+};
+
 std::vector<ShownMessageBox> HeadlessMessageBoxes(HWND window);
 // How often _heapmin has returned memory to the system in this process.
 int HeadlessHeapMinCount();

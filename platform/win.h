@@ -31,6 +31,13 @@ typedef unsigned long DWORD;
 #define IDOK 1
 
 typedef struct {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+} MSG;
+
+typedef struct {
   DWORD dwLength;
   DWORD dwMemoryLoad;
   std::uint64_t ullTotalPhys;

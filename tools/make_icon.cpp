@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "tools/picture_bytes.h"
+
 namespace {
 
 struct Rgba {
@@ -69,16 +71,6 @@ std::vector<std::uint8_t> Render(int size) {
   return bgra;
 }
 
-void Put16(std::vector<std::uint8_t>& out, unsigned v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
 // An icon image: a 32-bit DIB of double height (colour rows bottom-up, then
 // the 1-bit AND mask, 1 where fully transparent).
 std::vector<std::uint8_t> IconImage(int size) {
@@ -86,14 +78,14 @@ std::vector<std::uint8_t> IconImage(int size) {
   const std::uint32_t maskStride = static_cast<std::uint32_t>((size + 31) / 32 * 4);
   const std::uint32_t colourBytes = static_cast<std::uint32_t>(size * size * 4);
   std::vector<std::uint8_t> out;
-  Put32(out, 40);
-  Put32(out, static_cast<std::uint32_t>(size));
-  Put32(out, static_cast<std::uint32_t>(size * 2));
-  Put16(out, 1);
-  Put16(out, 32);
-  Put32(out, 0);  // BI_RGB
-  Put32(out, colourBytes + maskStride * size);
-  for (int i = 0; i < 4; ++i) Put32(out, 0);
+  Put32Le(out, 40);
+  Put32Le(out, static_cast<std::uint32_t>(size));
+  Put32Le(out, static_cast<std::uint32_t>(size * 2));
+  Put16Le(out, 1);
+  Put16Le(out, 32);
+  Put32Le(out, 0);  // BI_RGB
+  Put32Le(out, colourBytes + maskStride * size);
+  for (int i = 0; i < 4; ++i) Put32Le(out, 0);
   for (int y = size - 1; y >= 0; --y) {
     const std::uint8_t* row = &bgra[static_cast<std::size_t>(y) * size * 4];
     out.insert(out.end(), row, row + size * 4);
@@ -121,28 +113,26 @@ int main(int argc, char** argv) {
   for (int size : sizes) images.push_back(IconImage(size));
 
   std::vector<std::uint8_t> file;
-  Put16(file, 0);
-  Put16(file, 1);  // icon
-  Put16(file, count);
+  Put16Le(file, 0);
+  Put16Le(file, 1);  // icon
+  Put16Le(file, count);
   std::uint32_t offset = 6 + 16 * count;
   for (int i = 0; i < count; ++i) {
     file.push_back(static_cast<std::uint8_t>(sizes[i] & 0xFF));  // 256 is written as 0
     file.push_back(static_cast<std::uint8_t>(sizes[i] & 0xFF));
     file.push_back(0);  // no palette
     file.push_back(0);
-    Put16(file, 1);
-    Put16(file, 32);
-    Put32(file, static_cast<std::uint32_t>(images[i].size()));
-    Put32(file, offset);
+    Put16Le(file, 1);
+    Put16Le(file, 32);
+    Put32Le(file, static_cast<std::uint32_t>(images[i].size()));
+    Put32Le(file, offset);
     offset += static_cast<std::uint32_t>(images[i].size());
   }
   for (const auto& image : images) file.insert(file.end(), image.begin(), image.end());
 
-  std::FILE* out = std::fopen(argv[1], "wb");
-  if (out == nullptr || std::fwrite(file.data(), 1, file.size(), out) != file.size()) {
+  if (!WritePictureFile(argv[1], file)) {
     std::fprintf(stderr, "make_icon: cannot write %s\n", argv[1]);
-    if (out != nullptr) std::fclose(out);
     return 1;
   }
-  return std::fclose(out) == 0 ? 0 : 1;
+  return 0;
 }

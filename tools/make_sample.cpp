@@ -12,16 +12,22 @@
 #include <cstdio>
 #include <vector>
 
+#include "tools/picture_bytes.h"
+
 namespace {
 
 constexpr int kSize = 200;
 
 enum PaletteIndex : std::uint8_t { BLACK, WHITE, RED, BLUE };
 
-struct Rgb {
-  std::uint8_t r, g, b;
-};
-constexpr Rgb kPalette[] = {{0, 0, 0}, {255, 255, 255}, {255, 4, 0}, {0, 25, 255}};
+// 0x00BBGGRR in PaletteIndex order; a full table of 256, the rest black.
+std::vector<std::uint32_t> SamplePalette() {
+  std::vector<std::uint32_t> palette(256, 0x000000);
+  palette[WHITE] = 0xFFFFFF;
+  palette[RED] = 0x0004FF;
+  palette[BLUE] = 0xFF1900;
+  return palette;
+}
 
 using Canvas = std::vector<std::uint8_t>;  // kSize * kSize palette indices, row 0 on top
 
@@ -70,51 +76,6 @@ Canvas DrawSample() {
   return canvas;
 }
 
-void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
-
-// File header, info header, 256 palette entries (B, G, R, 0), then the rows
-// from the bottom up; a 200-byte row needs no padding.
-std::vector<std::uint8_t> EncodeBmp(const Canvas& canvas) {
-  const std::uint32_t pixelOffset = 14 + 40 + 256 * 4;
-  const std::uint32_t pixelBytes = kSize * kSize;
-  std::vector<std::uint8_t> out;
-  out.push_back('B');
-  out.push_back('M');
-  PutU32(out, pixelOffset + pixelBytes);
-  PutU32(out, 0);
-  PutU32(out, pixelOffset);
-  PutU32(out, 40);
-  PutU32(out, kSize);
-  PutU32(out, kSize);  // positive height: bottom-up
-  PutU16(out, 1);
-  PutU16(out, 8);
-  PutU32(out, 0);  // BI_RGB
-  PutU32(out, pixelBytes);
-  PutU32(out, 2835);  // 72 dpi
-  PutU32(out, 2835);
-  PutU32(out, 256);
-  PutU32(out, 0);
-  for (int i = 0; i < 256; ++i) {
-    const Rgb c = i < 4 ? kPalette[i] : Rgb{0, 0, 0};
-    out.push_back(c.b);
-    out.push_back(c.g);
-    out.push_back(c.r);
-    out.push_back(0);
-  }
-  for (int y = kSize - 1; y >= 0; --y) {
-    out.insert(out.end(), canvas.begin() + y * kSize, canvas.begin() + (y + 1) * kSize);
-  }
-  return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,15 +83,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_sample OUTPUT.bmp\n");
     return 2;
   }
-  const std::vector<std::uint8_t> bytes = EncodeBmp(DrawSample());
-  std::FILE* file = std::fopen(argv[1], "wb");
-  if (file == nullptr) {
-    std::perror(argv[1]);
-    return 1;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (std::fclose(file) != 0 || !written) {
-    std::perror(argv[1]);
+  if (!WritePictureFile(argv[1], PalettedBmp({kSize, kSize, SamplePalette(), DrawSample()}))) {
+    std::fprintf(stderr, "make_sample: cannot write %s\n", argv[1]);
     return 1;
   }
   return 0;

@@ -8,9 +8,10 @@
 #include "display/potential_animation.h"
 #include "display/status_text.h"
 #include "display/view_reduction.h"
+#include "host/host_window.h"
 #include "image/image_surface.h"
+#include "image/view_images.h"
 #include "res/sample_bitmap.h"
-#include "tests/support/test_window.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ Raster FromSurface(const ImageSurface& surface) {
 // The solver posts its result here; the same hidden control is the status
 // line whose text the probe writes.
 HWND ReferenceWindow() {
-  static HWND window = CreateTestWindow();
+  static HWND window = CreateHostWindow();
   return window;
 }
 
@@ -63,13 +64,12 @@ bool AnalyseReference(const std::string& path, std::string* error) {
              reason;
     return false;
   }
-  DestroySurface(g_leftImage);
-  DestroySurface(g_rightImage);
-  CreateSurface(g_leftImage, picture.width, picture.height);
-  CopySurface(picture, g_leftImage);
-  CreateSurface(g_rightImage, picture.width, picture.height);
-  CopySurface(picture, g_rightImage);
+  const bool copied = CopyIntoBothViews(picture);
   DestroySurface(picture);
+  if (!copied) {
+    *error = "reference: no memory for the views";
+    return false;
+  }
 
   const HWND window = ReferenceWindow();
   g_hStatus = window;
@@ -79,8 +79,8 @@ bool AnalyseReference(const std::string& path, std::string* error) {
     return false;
   }
   LaunchSolverThread(window);
-  TestMessage message{};
-  if (!WaitTestMessage(window, &message, 120000) || message.message != WM_SOLVER_DONE ||
+  MSG message{};
+  if (!WaitPostedMessage(window, &message, 120000) || message.message != WM_SOLVER_DONE ||
       !AcceptSolverResult(message.wParam, message.lParam)) {
     *error = "reference analysis gave no result";
     return false;
@@ -142,5 +142,5 @@ bool FindReferenceCell(std::int32_t code, int* x, int* y) {
 
 std::string ReferenceProbeText(int x, int y) {
   UpdateProbeText(x, y);
-  return TestWindowText(g_hStatus);
+  return HostWindowText(g_hStatus);
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "display/view_layout.h"
+#include "res/resource.h"
 #include "tests/e2e/reference.h"
 #include "tests/e2e/scenario.h"
 #include "tests/e2e/screen.h"
@@ -102,7 +104,7 @@ BOOL CALLBACK DescribeChild(HWND child, LPARAM param) {
 }  // namespace
 
 HWND OpenLoadDialog(Checks& checks, const AppProcess& app) {
-  PostMessageA(app.main, WM_COMMAND, 32771, 0);
+  PostMessageA(app.main, WM_COMMAND, IDM_FILE_LOAD, 0);
   HWND dialog = WaitTopWindow(app, "#32770", "Open 2D Resistance Picture", 15000);
   Expect(checks, dialog != nullptr,
          "File > Load: no dialog \"Open 2D Resistance Picture\" within 15 s");
@@ -164,7 +166,7 @@ std::string AnswerMessageBox(Checks& checks, HWND box, const char* what) {
 
 int ExpectFitted(Checks& checks, const AppProcess& app, int width, int height, const char* what) {
   const SIZE client = ClientSize(app.main);
-  const long viewHeight = client.cy - 28;
+  const long viewHeight = client.cy - STATUS_STRIP_HEIGHT;
   const int zoom = static_cast<int>(viewHeight / height);
   // A picture too narrow for its texts is enlarged by the largest whole
   // factor that keeps a view within 200 x 200; only then may the window be
@@ -175,7 +177,7 @@ int ExpectFitted(Checks& checks, const AppProcess& app, int width, int height, c
               zoom >= 1 && viewHeight == static_cast<long>(zoom) * height && client.cx >= views &&
                   ((zoom == 1 && client.cx == views) || zoom == largest),
               "%s: client area %ld x %ld for a %d x %d picture: neither %ld x %d nor views enlarged "
-              "%d times", what, client.cx, client.cy, width, height, 2L * width, height + 28, largest)) {
+              "%d times", what, client.cx, client.cy, width, height, 2L * width, height + STATUS_STRIP_HEIGHT, largest)) {
     return 0;
   }
   return zoom;
@@ -214,9 +216,9 @@ void ExpectUnanalysed(Checks& checks, const AppProcess& app, const Raster& pictu
 void ExpectUnchanged(Checks& checks, const AppProcess& app, const std::string& statusBefore,
                      const char* what) {
   const SIZE client = ClientSize(app.main);
-  Expect(checks, client.cx == 2 * kSampleWidth && client.cy == kSampleHeight + 28,
-         "%s: client area %ld x %ld, expected it unchanged at 400 x 228", what, client.cx,
-         client.cy);
+  Expect(checks, client.cx == 2 * kSampleWidth && client.cy == kSampleHeight + STATUS_STRIP_HEIGHT,
+         "%s: client area %ld x %ld, expected it unchanged at %d x %d", what, client.cx, client.cy,
+         2 * kSampleWidth, kSampleHeight + STATUS_STRIP_HEIGHT);
   Sleep(250);
   Expect(checks, WindowText(app.status) == statusBefore,
          "%s: status \"%s\", expected it unchanged at \"%s\"", what,

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "res/resource.h"
 #include "tests/e2e/scenario.h"
 #include "tests/e2e/screen.h"
 
@@ -23,7 +24,7 @@ void OpenAndClose(const AppProcess& app, Checks& checks, Open open, Close close,
     return;
   }
   switch (open) {
-    case Open::Command: PostMessageA(app.main, WM_COMMAND, 104, 0); break;
+    case Open::Command: PostMessageA(app.main, WM_COMMAND, IDM_ABOUT, 0); break;
     case Open::AltQuestion: PressKey({VK_MENU, VK_SHIFT}, VK_OEM_2); break;
     case Open::AltSlash: PressKey({VK_MENU}, VK_OEM_2); break;
     case Open::MenuKeys:

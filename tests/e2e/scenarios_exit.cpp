@@ -1,4 +1,5 @@
 // Every way out ends the process with exit code 0.
+#include "res/resource.h"
 #include "tests/e2e/scenario.h"
 #include "tests/e2e/screen.h"
 
@@ -16,7 +17,7 @@ void ExpectExitZero(Checks& checks, const AppProcess& app, const char* how) {
 }  // namespace
 
 void ExitByMenu(const Context&, AppProcess& app, Checks& checks) {
-  PostMessageA(app.main, WM_COMMAND, 105, 0);
+  PostMessageA(app.main, WM_COMMAND, IDM_EXIT, 0);
   ExpectExitZero(checks, app, "File > Exit");
 }
 

@@ -166,15 +166,18 @@ void ReloadDeletedFile(const Context& context, AppProcess& app, Checks& checks) 
   const std::string path = WorkCopy(checks, context.fixtures.stripPng, "deleted.png");
   if (!LoadThroughDialog(checks, app, path, false)) return;
   ExpectAnalysed(checks, app, path, "Resistance: 3.00", 160, 60);
+  // As fitted to the picture and, where the fonts want it, to the widest
+  // status text: whatever it was, F5 must leave it.
+  const SIZE before = ClientSize(app.main);
   if (!Expect(checks, DeleteFileA(path.c_str()) != 0, "cannot delete %s", path.c_str()) ||
       !PressInMainWindow(checks, app, {}, VK_F5, "F5 after the file was deleted")) {
     return;
   }
   Sleep(250);  // a new analysis would have shown its progress by now
   const SIZE client = ClientSize(app.main);
-  Expect(checks, client.cx == 320 && client.cy == 88,
-         "F5 after the file was deleted: client area %ld x %ld, expected 320 x 88", client.cx,
-         client.cy);
+  Expect(checks, client.cx == before.cx && client.cy == before.cy,
+         "F5 after the file was deleted: client area %ld x %ld, expected it unchanged at %ld x %ld",
+         client.cx, client.cy, before.cx, before.cy);
   Expect(checks, WindowText(app.status) == "Resistance: 3.00",
          "F5 after the file was deleted: status \"%s\", expected \"Resistance: 3.00\"",
          WindowText(app.status).c_str());

@@ -1,5 +1,6 @@
 // The sample picture as the program shows it after start-up.
 #include "analysis/shared_state.h"
+#include "display/view_layout.h"
 #include "tests/e2e/picture_files.h"
 #include "tests/e2e/reference.h"
 #include "tests/e2e/scenario.h"
@@ -26,14 +27,16 @@ void SampleWindow(const Context& context, AppProcess& app, Checks& checks) {
   Expect(checks, WindowText(app.main) == "Vellumox", "title \"%s\", expected \"Vellumox\"",
          WindowText(app.main).c_str());
   const SIZE client = ClientSize(app.main);
-  Expect(checks, client.cx == 2 * kSampleWidth && client.cy == kSampleHeight + 28,
-         "client area %ld x %ld, expected 400 x 228", client.cx, client.cy);
+  Expect(checks, client.cx == 2 * kSampleWidth && client.cy == kSampleHeight + STATUS_STRIP_HEIGHT,
+         "client area %ld x %ld, expected %d x %d", client.cx, client.cy, 2 * kSampleWidth,
+         kSampleHeight + STATUS_STRIP_HEIGHT);
   RECT status{};
   GetWindowRect(app.status, &status);
   MapWindowPoints(nullptr, app.main, reinterpret_cast<POINT*>(&status), 2);
-  Expect(checks, status.left == 0 && status.top == kSampleHeight && status.bottom - status.top == 28,
-         "status line at (%ld,%ld), %ld high; expected at (0,200), 28 high", status.left,
-         status.top, status.bottom - status.top);
+  Expect(checks,
+         status.left == 0 && status.top == kSampleHeight && status.bottom - status.top == STATUS_STRIP_HEIGHT,
+         "status line at (%ld,%ld), %ld high; expected at (0,%d), %d high", status.left, status.top,
+         status.bottom - status.top, kSampleHeight, STATUS_STRIP_HEIGHT);
 
   // The screenshot once the map is on the screen.
   std::string error;

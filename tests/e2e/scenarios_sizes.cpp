@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "display/view_layout.h"
 #include "tests/e2e/picture_files.h"
 #include "tests/e2e/reference.h"
 #include "tests/e2e/scenario.h"
@@ -16,7 +17,7 @@ namespace {
 // its ink is no taller than one line of text and clear of the right edge.
 void ExpectOneLine(Checks& checks, const AppProcess& app, int top, const char* what) {
   const Raster client = CaptureClient(app.main);
-  const Raster strip = CropRaster(client, 0, top, client.width, 28);
+  const Raster strip = CropRaster(client, 0, top, client.width, STATUS_STRIP_HEIGHT);
   const std::uint32_t background = PixelAt(strip, strip.width - 1, strip.height - 1);
   int inkTop = strip.height, inkBottom = -1, inkRight = -1;
   for (int y = 0; y < strip.height; ++y) {
@@ -48,7 +49,7 @@ void ExpectTinyPicture(const Context& context, AppProcess& app, Checks& checks, 
   if (!LoadThroughDialog(checks, app, tiny.path, false)) return;
   ExpectAnalysed(checks, app, tiny.path, resistance, tiny.width, tiny.height);
   const SIZE client = ClientSize(app.main);
-  const int zoom = static_cast<int>(client.cy - 28) / tiny.height;
+  const int zoom = static_cast<int>(client.cy - STATUS_STRIP_HEIGHT) / tiny.height;
   if (!Expect(checks, zoom == tiny.zoom, "%s: shown %d times enlarged, expected %d times", tiny.what,
               zoom, tiny.zoom)) {
     return;
@@ -131,7 +132,7 @@ void LargePicture(const Context& context, AppProcess& app, Checks& checks) {
   // Two reduced views of the picture's shape, the left one the map
   // averaged over each shown pixel's footprint.
   const SIZE client = ClientSize(app.main);
-  const int viewWidth = client.cx / 2, viewHeight = client.cy - 28;
+  const int viewWidth = client.cx / 2, viewHeight = client.cy - STATUS_STRIP_HEIGHT;
   if (!Expect(checks,
               viewWidth < kLargeWidth && viewHeight < kLargeHeight &&
                   (viewHeight == kLargeHeight * viewWidth / kLargeWidth ||

@@ -1,21 +1,11 @@
 #include "tests/support/picture_files.h"
 
-#include <cstdio>
-
 namespace {
 
 unsigned char Red(std::uint32_t c) { return static_cast<unsigned char>(c); }
 unsigned char Green(std::uint32_t c) { return static_cast<unsigned char>(c >> 8); }
 unsigned char Blue(std::uint32_t c) { return static_cast<unsigned char>(c >> 16); }
 
-void Put16Le(PictureBytes& out, std::uint32_t v) {
-  out.push_back(static_cast<unsigned char>(v));
-  out.push_back(static_cast<unsigned char>(v >> 8));
-}
-void Put32Le(PictureBytes& out, std::uint32_t v) {
-  Put16Le(out, v & 0xFFFF);
-  Put16Le(out, v >> 16);
-}
 void Put32Be(PictureBytes& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
 }
@@ -146,35 +136,6 @@ PictureBytes TruecolourPng(std::int32_t width, std::int32_t height, const std::v
   return EncodePng(width, height, 2, 3, {}, samples);
 }
 
-PictureBytes PalettedBmp(const PalettedPicture& picture) {
-  const std::uint32_t stride = (static_cast<std::uint32_t>(picture.width) + 3) & ~3u;
-  const std::uint32_t colours = static_cast<std::uint32_t>(picture.palette.size());
-  const std::uint32_t offset = 14 + 40 + 4 * colours;
-  const std::uint32_t imageSize = stride * static_cast<std::uint32_t>(picture.height);
-  PictureBytes out{'B', 'M'};
-  Put32Le(out, offset + imageSize);
-  Put32Le(out, 0);
-  Put32Le(out, offset);
-  Put32Le(out, 40);
-  Put32Le(out, static_cast<std::uint32_t>(picture.width));
-  Put32Le(out, static_cast<std::uint32_t>(picture.height));  // positive: bottom-up
-  Put16Le(out, 1);
-  Put16Le(out, 8);
-  Put32Le(out, 0);  // BI_RGB
-  Put32Le(out, imageSize);
-  Put32Le(out, 2835);
-  Put32Le(out, 2835);
-  Put32Le(out, colours);
-  Put32Le(out, 0);
-  for (std::uint32_t c : picture.palette) out.insert(out.end(), {Blue(c), Green(c), Red(c), 0});
-  for (std::int32_t y = picture.height - 1; y >= 0; --y) {
-    const auto row = picture.indices.begin() + static_cast<std::size_t>(y) * picture.width;
-    out.insert(out.end(), row, row + picture.width);
-    out.insert(out.end(), stride - picture.width, 0);
-  }
-  return out;
-}
-
 PictureBytes PalettedGif(const PalettedPicture& picture, int transparentIndex) {
   const int bits = GifTableBits(picture.palette.size());
   PictureBytes out{'G', 'I', 'F', '8', '9', 'a'};
@@ -210,11 +171,4 @@ void ClaimPngSize(PictureBytes& png, std::uint32_t width, std::uint32_t height) 
 void ClaimBmpSize(PictureBytes& bmp, std::int32_t width, std::int32_t height) {
   Set32Le(bmp, 18, static_cast<std::uint32_t>(width));
   Set32Le(bmp, 22, static_cast<std::uint32_t>(height));
-}
-
-bool WritePictureFile(const std::string& path, const PictureBytes& bytes) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
 }

@@ -9,8 +9,8 @@
 #include "analysis/analysis_run.h"
 #include "analysis/shared_state.h"
 #include "analysis/solver_heap.h"
+#include "host/host_window.h"
 #include "tests/support/picture_builders.h"
-#include "tests/support/test_window.h"
 #include "tests/unit/analysis_helpers.h"
 
 namespace {
@@ -59,8 +59,8 @@ void ExpectTableMatchesGrid() {
 // window does; returns how many were published.
 int PumpMessages(HWND window, int timeoutMs) {
   int published = 0;
-  TestMessage message{};
-  while (WaitTestMessage(window, &message, timeoutMs)) {
+  MSG message{};
+  while (WaitPostedMessage(window, &message, timeoutMs)) {
     if (message.message == WM_SOLVER_DONE && AcceptSolverResult(message.wParam, message.lParam)) {
       ++published;
       ExpectTableMatchesGrid();
@@ -71,7 +71,7 @@ int PumpMessages(HWND window, int timeoutMs) {
 }
 
 TEST(OverlappingAnalyses, OnlyTheLastAnalysisPublishesAndNothingLeaks) {
-  static const HWND window = CreateTestWindow();
+  static const HWND window = CreateHostWindow();
   g_plainHeap = g_solverHeap;
   g_solverHeap.allocateRow = CountedAllocateRow;
   g_solverHeap.releaseRow = CountedReleaseRow;
@@ -130,7 +130,7 @@ TEST(OverlappingAnalyses, OnlyTheLastAnalysisPublishesAndNothingLeaks) {
 }
 
 TEST(OverlappingAnalyses, LateMessagesOfASupersededAnalysisAreReleased) {
-  static const HWND window = CreateTestWindow();
+  static const HWND window = CreateHostWindow();
   DrawStrip(3, 2, false);
   PrepareAnalysis();
   LaunchSolverThread(window);
@@ -142,15 +142,15 @@ TEST(OverlappingAnalyses, LateMessagesOfASupersededAnalysisAreReleased) {
 
   DrawStrip(5, 1, false);
   PrepareAnalysis();  // supersedes the finished one; its message is queued
-  TestMessage stale{};
-  ASSERT_TRUE(WaitTestMessage(window, &stale, 1000));
+  MSG stale{};
+  ASSERT_TRUE(WaitPostedMessage(window, &stale, 1000));
   ASSERT_EQ(stale.message, static_cast<UINT>(WM_SOLVER_DONE));
   EXPECT_FALSE(AcceptSolverResult(stale.wParam, stale.lParam));
   EXPECT_EQ(g_nodes, nullptr);
 
   LaunchSolverThread(window);
-  TestMessage current{};
-  ASSERT_TRUE(WaitTestMessage(window, &current, 20000));
+  MSG current{};
+  ASSERT_TRUE(WaitPostedMessage(window, &current, 20000));
   EXPECT_TRUE(AcceptSolverResult(current.wParam, current.lParam));
   EXPECT_EQ(g_nodeCount, 5);
   ExpectTableMatchesGrid();

@@ -14,6 +14,7 @@
 #include "analysis/shared_state.h"
 #include "analysis/solver_heap.h"
 #include "display/status_text.h"
+#include "host/host_window.h"
 #include "platform/headless_window.h"
 #include "tests/support/picture_builders.h"
 
@@ -50,7 +51,7 @@ double* CountedAllocateRow(std::size_t count) {
 
 // After an out-of-memory message for `nodes` squares: the box, the state
 // of an unanalysed picture, and a small picture analysed normally.
-int ExpectBoxThenSmallPictureWorks(HWND window, const PostedMessage& message, std::uint32_t nodes,
+int ExpectBoxThenSmallPictureWorks(HWND window, const MSG& message, std::uint32_t nodes,
                                    const char* box) {
   if (message.message != WM_SOLVER_NOMEM) return CHILD_NOT_NOMEM;
   if (message.wParam != nodes || message.lParam != 0) return CHILD_WRONG_COUNT;
@@ -63,20 +64,20 @@ int ExpectBoxThenSmallPictureWorks(HWND window, const PostedMessage& message, st
   DrawBlock(3, 1);
   PrepareAnalysis();
   LaunchSolverThread(window);
-  PostedMessage done{};
+  MSG done{};
   if (!WaitPostedMessage(window, &done, 20000) || done.message != WM_SOLVER_DONE ||
       !AcceptSolverResult(done.wParam, done.lParam) || g_nodeCount != 3) {
     return CHILD_SMALL_FAILED;
   }
   UpdateProbeText(-1, -1);
-  if (HeadlessWindowText(window) != "Resistance: 4.00") return CHILD_SMALL_FAILED;
+  if (HostWindowText(window) != "Resistance: 4.00") return CHILD_SMALL_FAILED;
   return CHILD_OK;
 }
 
 int AnalyseUnderLimit() {
   const rlimit limit{std::size_t{1536} << 20, std::size_t{1536} << 20};
   if (setrlimit(RLIMIT_AS, &limit) != 0) return CHILD_WRONG_STATE;
-  HWND window = CreateHeadlessWindow();
+  HWND window = CreateHostWindow();
   g_hStatus = window;
   g_plainAllocateRow = g_solverHeap.allocateRow;
   g_solverHeap.allocateRow = CountedAllocateRow;
@@ -87,7 +88,7 @@ int AnalyseUnderLimit() {
   DrawBlock(1200, 1200);
   PrepareAnalysis();
   LaunchSolverThread(window);
-  PostedMessage message{};
+  MSG message{};
   if (!WaitPostedMessage(window, &message, 120000)) return CHILD_NO_MESSAGE;
   if (g_rowsAllocated != 0) return CHILD_ROWS_ALLOCATED;
   return ExpectBoxThenSmallPictureWorks(
@@ -107,7 +108,7 @@ rlim_t MappedBytes() {
 
 // Leaves the thread no room for its stack, then lifts the limit again.
 int StartWithoutRoomForAThread() {
-  HWND window = CreateHeadlessWindow();
+  HWND window = CreateHostWindow();
   g_hStatus = window;
   DrawBlock(3, 1);
   PrepareAnalysis();
@@ -117,7 +118,7 @@ int StartWithoutRoomForAThread() {
   if (setrlimit(RLIMIT_AS, &tight) != 0) return CHILD_WRONG_STATE;
   LaunchSolverThread(window);
   if (setrlimit(RLIMIT_AS, &limit) != 0) return CHILD_WRONG_STATE;
-  PostedMessage message{};
+  MSG message{};
   if (!WaitPostedMessage(window, &message, 20000)) return CHILD_NO_MESSAGE;
   if (g_solverRunning.load()) return CHILD_WRONG_STATE;
   return ExpectBoxThenSmallPictureWorks(

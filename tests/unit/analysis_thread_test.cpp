@@ -8,8 +8,8 @@
 #include "analysis/analysis_run.h"
 #include "analysis/shared_state.h"
 #include "analysis/solver_heap.h"
+#include "host/host_window.h"
 #include "tests/support/picture_builders.h"
-#include "tests/support/test_window.h"
 #include "tests/unit/analysis_helpers.h"
 
 #ifndef _WIN32
@@ -37,7 +37,7 @@ bool WaitForPhase(int phase) {
 // Solver threads are never joined and may still be inside PostMessageA
 // when their message has arrived: the window they post to outlives them all.
 HWND SolverWindow() {
-  static const HWND window = CreateTestWindow();
+  static const HWND window = CreateHostWindow();
   return window;
 }
 
@@ -56,8 +56,8 @@ TEST(SolverThread, HandsOverTheTableWithPhasesInOrder) {
   ASSERT_NE(g_grid, nullptr);
   LaunchSolverThread(window);
 
-  TestMessage message{};
-  ASSERT_TRUE(WaitTestMessage(window, &message, 20000));
+  MSG message{};
+  ASSERT_TRUE(WaitPostedMessage(window, &message, 20000));
   EXPECT_EQ(message.message, static_cast<UINT>(WM_SOLVER_DONE));
   EXPECT_EQ(message.wParam, 6u);
   ASSERT_TRUE(AcceptSolverResult(message.wParam, message.lParam));
@@ -98,8 +98,8 @@ TEST(PrepareAnalysis, ResetsSharedStateAndStartsNothingWithoutAGrid) {
   EXPECT_EQ(g_conductance, -1.0f);
   EXPECT_EQ(g_grid, nullptr);
   LaunchSolverThread(window);
-  TestMessage message{};
-  EXPECT_FALSE(WaitTestMessage(window, &message, 300));
+  MSG message{};
+  EXPECT_FALSE(WaitPostedMessage(window, &message, 300));
   ClearPicture();
 }
 
@@ -165,12 +165,12 @@ TEST(SolverThread, OutOfMemoryReleasesInOrderAndPostsTheFullNodeCount) {
 #endif
     LaunchSolverThread(window);
 
-    TestMessage message{};
-    ASSERT_TRUE(WaitTestMessage(window, &message, 20000));
+    MSG message{};
+    ASSERT_TRUE(WaitPostedMessage(window, &message, 20000));
     EXPECT_EQ(message.message, static_cast<UINT>(WM_SOLVER_NOMEM));
     EXPECT_EQ(message.wParam, 8u);
     EXPECT_EQ(message.lParam, 0);
-    EXPECT_FALSE(WaitTestMessage(window, &message, 100));
+    EXPECT_FALSE(WaitPostedMessage(window, &message, 100));
     EXPECT_EQ(g_solverPhase.load(), 0);
 
     // Rows last to first, then the row table, then the node table.

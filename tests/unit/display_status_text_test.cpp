@@ -6,7 +6,7 @@
 #include <string>
 
 #include "display/status_text.h"
-#include "tests/support/test_window.h"
+#include "host/host_window.h"
 #include "tests/unit/display_scene.h"
 
 #ifdef _WIN32
@@ -35,17 +35,17 @@ TEST(DisplayDecimalsFor, AboutThreeSignificantDigits) {
 class DisplayStatusText : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_hStatus = CreateTestWindow();
+    g_hStatus = CreateHostWindow();
     ASSERT_NE(g_hStatus, nullptr);
   }
   void TearDown() override {
     ClearScene();
     g_solverPhase = 0;
     g_progress = 0.0f;
-    DestroyTestWindow(g_hStatus);
+    DestroyHostWindow(g_hStatus);
     g_hStatus = nullptr;
   }
-  static std::string Status() { return TestWindowText(g_hStatus); }
+  static std::string Status() { return HostWindowText(g_hStatus); }
   static std::string Probe(int x, int y) {
     UpdateProbeText(x, y);
     return Status();

@@ -3,9 +3,11 @@
 
 #include <climits>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "image/image_surface.h"
+#include "image/view_images.h"
 #include "tests/unit/image_helpers.h"
 
 namespace {
@@ -196,6 +198,28 @@ TEST(ImageSurfaceCopy, EmptySourceOrTargetChangesNothing) {
   CopySurface(held.surface, empty.surface);
   EXPECT_FALSE(HoldsBitmap(empty.surface));
   EXPECT_EQ(StoredBytes(held.surface), before);
+}
+
+TEST(ViewImages, BothBecomeCopiesOfThePictureWhateverTheyHeldBefore) {
+  OwnedSurface picture;
+  ASSERT_TRUE(CreateSurface(picture.surface, 3, 2));
+  FillPattern(picture.surface);
+  ASSERT_TRUE(CreateSurface(g_leftImage, 5, 5));
+  FillSurface(g_leftImage, 0x00777777);  // the right view starts empty
+
+  EXPECT_TRUE(CopyIntoBothViews(picture.surface));
+  for (const ImageSurface* view : {&g_leftImage, &g_rightImage}) {
+    EXPECT_EQ(view->width, 3);
+    EXPECT_EQ(view->height, 2);
+    EXPECT_EQ(StoredBytes(*view), StoredBytes(picture.surface));
+  }
+  EXPECT_NE(g_leftImage.bits, g_rightImage.bits);
+
+  // A picture no view can be made for: both old views are gone all the same.
+  OwnedSurface empty;
+  EXPECT_FALSE(CopyIntoBothViews(empty.surface));
+  EXPECT_FALSE(HoldsBitmap(g_leftImage));
+  EXPECT_FALSE(HoldsBitmap(g_rightImage));
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include "analysis/shared_state.h"
 #include "analysis/system_assembly.h"
 #include "display/status_text.h"
+#include "host/host_window.h"
 #include "image/image_surface.h"
 #include "res/sample_bitmap.h"
-#include "tests/support/test_window.h"
 #include "tests/unit/analysis_helpers.h"
 #include "tests/unit/image_helpers.h"
 
@@ -120,10 +120,10 @@ TEST_F(SamplePicture, SolvesToConductanceAndResistanceText) {
   g_nodes = table.data();
   g_nodeCount = kNodes;
   g_conductance = solved.conductance;
-  g_hStatus = CreateTestWindow();
+  g_hStatus = CreateHostWindow();
   UpdateProbeText(-1, -1);
-  EXPECT_EQ(TestWindowText(g_hStatus), "Resistance: 3.12");
-  DestroyTestWindow(g_hStatus);
+  EXPECT_EQ(HostWindowText(g_hStatus), "Resistance: 3.12");
+  DestroyHostWindow(g_hStatus);
   g_hStatus = nullptr;
   g_nodes = nullptr;
   g_nodeCount = 0;

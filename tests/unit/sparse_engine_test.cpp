@@ -19,11 +19,11 @@
 #include "analysis/shared_state.h"
 #include "analysis/solver_heap.h"
 #include "analysis/sparse_engine.h"
+#include "host/host_window.h"
 #include "image/image_surface.h"
 #include "res/sample_bitmap.h"
 #include "tests/support/generated_pictures.h"
 #include "tests/support/picture_builders.h"
-#include "tests/support/test_window.h"
 #include "tests/unit/analysis_helpers.h"
 
 namespace {
@@ -387,7 +387,7 @@ TEST_F(SparseEngineHeap, AbandonInTheMiddleOfTheFactorisation) {
 
 TEST(SparseEngine, TheSolverThreadTakesItAboveTheBoundAndReportsItsOutOfMemory) {
   LargeHoles();
-  static const HWND window = CreateTestWindow();
+  static const HWND window = CreateHostWindow();
   const SolverHeap saved = g_solverHeap;
   g_solverHeap.allocate = CountingAllocate;
   g_solverHeap.release = CountingRelease;
@@ -396,8 +396,8 @@ TEST(SparseEngine, TheSolverThreadTakesItAboveTheBoundAndReportsItsOutOfMemory) 
   ASSERT_GT(g_grid->nodeCount, EXACT_ENGINE_MAX_NODES);
   const std::int32_t n = g_grid->nodeCount;
   LaunchSolverThread(window);
-  TestMessage message{};
-  ASSERT_TRUE(WaitTestMessage(window, &message, 20000));
+  MSG message{};
+  ASSERT_TRUE(WaitPostedMessage(window, &message, 20000));
   EXPECT_EQ(message.message, static_cast<UINT>(WM_SOLVER_NOMEM));
   EXPECT_EQ(message.wParam, static_cast<WPARAM>(n));
   ASSERT_TRUE(AcceptOutOfMemory(message.wParam));
@@ -405,7 +405,7 @@ TEST(SparseEngine, TheSolverThreadTakesItAboveTheBoundAndReportsItsOutOfMemory) 
   g_counting = CountingHeap{};
   PrepareAnalysis();
   LaunchSolverThread(window);
-  ASSERT_TRUE(WaitTestMessage(window, &message, 20000));
+  ASSERT_TRUE(WaitPostedMessage(window, &message, 20000));
   EXPECT_EQ(message.message, static_cast<UINT>(WM_SOLVER_DONE));
   ASSERT_TRUE(AcceptSolverResult(message.wParam, message.lParam));
   EXPECT_GT(g_conductance, 0.0f);
