@@ -11,8 +11,6 @@
 #include "app/file_drop.h"
 #include "app/picture_loading.h"
 #include "app/window_layout.h"
-#include "display/current_density.h"
-#include "display/potential_animation.h"
 #include "display/shown_views.h"
 #include "display/status_text.h"
 #include "res/resource.h"
@@ -49,14 +47,17 @@ BOOL InitMainWindow(HINSTANCE instance, int showCommand) {
   return TRUE;
 }
 
-// Every 50 ms, and once at the hand-over: the next animation frame, or the
-// solver's progress while no result is published.
+static void RedrawViews(HWND window) {
+  const RECT views = ViewsRect();
+  RedrawWindow(window, &views, nullptr, RDW_INVALIDATE | RDW_ERASE);
+}
+
+// Every 50 ms: the next animation frame, or the solver's progress while no
+// result is published.
 static void Tick(HWND window) {
   if (g_nodes != nullptr) {
-    AnimateShownViews();
-    g_animTime += 0.01;
-    const RECT views = ViewsRect();
-    RedrawWindow(window, &views, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    AdvanceAnimation();
+    RedrawViews(window);
   } else {
     UpdateProgressText();
   }
@@ -113,11 +114,8 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_SOLVER_DONE:
       // A superseded analysis's table is released there and shows nothing.
       if (AcceptSolverResult(wParam, lParam)) {
-        g_animTime = 0.0;
-        PaintCurrentDensity();
-        ShowResults();
-        UpdateProbeText(-1, -1);
-        Tick(window);
+        PresentResults();
+        RedrawViews(window);
       }
       return 0;
     case WM_SOLVER_NOMEM:

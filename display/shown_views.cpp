@@ -1,6 +1,8 @@
 #include "display/shown_views.h"
 
 #include "analysis/shared_state.h"
+#include "display/current_density.h"
+#include "display/status_text.h"
 
 ShownViews g_shownViews;
 
@@ -47,4 +49,17 @@ void AnimateShownViews() {
   } else {
     AnimatePotentials();
   }
+}
+
+void AdvanceAnimation() {
+  AnimateShownViews();
+  g_animTime += 0.01;
+}
+
+void PresentResults() {
+  g_animTime = 0.0;
+  PaintCurrentDensity();
+  ShowResults();
+  UpdateProbeText(-1, -1);
+  AdvanceAnimation();
 }

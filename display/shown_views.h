@@ -30,3 +30,9 @@ void ShowResults();
 // One frame of the potential animation for g_animTime, into g_rightImage
 // or, when reduced, into the reduced copy only.
 void AnimateShownViews();
+// One tick: the frame for g_animTime, then the clock one step (0.01) on.
+void AdvanceAnimation();
+// The hand-over of a published result: the current-density map, both
+// views, the resistance text and, at once, the first frame, so the
+// potential view never shows the bare picture until the next tick.
+void PresentResults();

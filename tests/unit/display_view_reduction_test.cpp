@@ -119,4 +119,38 @@ TEST_F(DisplayViewReduction, ShownViewsFollowTheLayout) {
   EXPECT_EQ(ReadPixel(g_shownViews.right, 1, 0), middle);
 }
 
+// The hand-over paints the first frame itself, and every tick moves the
+// clock by one step: the potential view never waits for the timer with
+// the bare picture, and runs at the described pace.
+TEST_F(DisplayViewReduction, HandOverShowsFrameZeroAndEachTickOneStep) {
+  const std::vector<std::string> rows = {
+      "R##.B",
+      "R###B",
+  };
+  const std::vector<float> potentials = {1.8f, 1.6f, 1.75f, 1.5f, 1.25f};
+  ASSERT_TRUE(PublishScene(rows, potentials));
+  ShowPictures(FitViews(5, 2, 0, 1000, 1000));
+  g_animTime = 3.7;  // left over from the previous picture
+  PresentResults();
+  for (std::int32_t k = 0; k < g_nodeCount; ++k) {
+    EXPECT_EQ(ReadPixel(g_rightImage, g_nodes[k].x, g_nodes[k].y),
+              PotentialColour(g_nodes[k].potential, 1.0f, 0.0))
+        << "node " << k << " at the hand-over";
+  }
+  // Blue-to-red current into a white-coloured map: the left view is painted.
+  EXPECT_NE(ReadPixel(g_leftImage, 1, 1), ScenePictureColour('#'));
+
+  double clock = 0.0;
+  for (int tick = 1; tick <= 3; ++tick) {
+    clock += 0.01;
+    ASSERT_EQ(g_animTime, clock) << "before tick " << tick;
+    AdvanceAnimation();
+    for (std::int32_t k = 0; k < g_nodeCount; ++k) {
+      EXPECT_EQ(ReadPixel(g_rightImage, g_nodes[k].x, g_nodes[k].y),
+                PotentialColour(g_nodes[k].potential, 1.0f, clock))
+          << "node " << k << " at tick " << tick;
+    }
+  }
+}
+
 }  // namespace
