@@ -4,7 +4,6 @@
 #if !defined(_WIN32) && !defined(VELLUMOX_SANITIZER_BUILD)
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -125,14 +124,12 @@ int StartWithoutRoomForAThread() {
       window, message, 3u, "Not enough memory for 3x3 matrix. (0.00GB)\r\nPlease reduce conductor surface..");
 }
 
+// The child is a fresh run of this test program, not a fork: a fork would
+// inherit the stacks of the threads earlier tests ended, and a cached
+// stack needs no new room.
 void ExpectChild(int (*body)()) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) _exit(body());
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), CHILD_OK);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(body()), ::testing::ExitedWithCode(CHILD_OK), "");
 }
 
 TEST(RealOutOfMemory, TooLargeForTheAddressSpaceShowsTheBoxAndTheNextPictureWorks) {
