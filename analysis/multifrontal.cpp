@@ -243,7 +243,12 @@ void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::i
   const EliminationTree& t = w.tree;
   const FrontStructure& s = w.structure;
   const std::int32_t order = Order(t, s, f);
-  std::memset(front, 0, static_cast<std::size_t>(ld * order) * sizeof(double));
+  // Only on and below the diagonal is read; the kernels' tiles start up to
+  // two row blocks above it, and those rows must hold numbers too.
+  for (std::int32_t j = 0; j < order; ++j) {
+    const std::int64_t from = std::max<std::int64_t>(0, j - 2 * PACK_ROWS);
+    std::memset(front + j * ld + from, 0, static_cast<std::size_t>(ld - from) * sizeof(double));
+  }
   for (std::int32_t j = 0; j < t.size[f]; ++j) {
     const std::int32_t p = t.first[f] + j;
     const NodeRecord& node = w.nodes[t.nodeAt[p]];
@@ -333,10 +338,12 @@ bool DoFront(Factorisation& w, std::int32_t f, double* top, double* destination,
     std::memcpy(column, front + j * ld + j, static_cast<std::size_t>(order - j) * sizeof(double));
     column += order - j;
   }
+  // The update matrix, m x m by columns; the parent reads it on and below
+  // the diagonal only.
   const std::int32_t m = order - own;
   for (std::int32_t a = 0; a < m; ++a) {
-    std::memmove(destination + static_cast<std::int64_t>(a) * m, front + (own + a) * ld + own,
-                 static_cast<std::size_t>(m) * sizeof(double));
+    std::memmove(destination + static_cast<std::int64_t>(a) * m + a, front + (own + a) * ld + own + a,
+                 static_cast<std::size_t>(m - a) * sizeof(double));
   }
   w.updateAt[f] = destination;
   return true;
