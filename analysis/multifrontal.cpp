@@ -47,6 +47,7 @@
 #include "analysis/memory_headroom.h"
 #include "analysis/shared_state.h"
 #include "analysis/solver_heap.h"
+#include "analysis/subtree_split.h"
 #include "platform/large_pages.h"
 
 std::int32_t g_panelColumns = 32;
@@ -417,32 +418,6 @@ void RunTasks(Factorisation& w, int worker) {
   }
 }
 
-// Splits the largest subtree until there are enough tasks for the threads.
-std::int32_t ChooseTasks(const EliminationTree& t, const std::int64_t* subtreeWork, int threads,
-                         std::int32_t* roots) {
-  if (threads <= 1 || t.fronts == 0) return 0;
-  std::int32_t count = 1;
-  roots[0] = t.fronts - 1;
-  while (count < threads * TASKS_PER_THREAD) {
-    std::int32_t largest = -1;
-    for (std::int32_t i = 0; i < count; ++i) {
-      if (t.subtree[roots[i]] > 1 && (largest < 0 || subtreeWork[roots[i]] > subtreeWork[roots[largest]])) {
-        largest = i;
-      }
-    }
-    if (largest < 0) break;
-    std::int32_t children[2];
-    const std::int32_t n = Children(t, roots[largest], children);
-    if (count - 1 + n > threads * TASKS_PER_THREAD) break;
-    roots[largest] = roots[--count];
-    for (std::int32_t i = 0; i < n; ++i) roots[count++] = children[i];
-  }
-  std::sort(roots, roots + count, [&](std::int32_t a, std::int32_t b) {
-    return subtreeWork[a] != subtreeWork[b] ? subtreeWork[a] > subtreeWork[b] : a < b;
-  });
-  return count;
-}
-
 }  // namespace
 
 SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, const NodeRecord* nodes,
@@ -477,7 +452,9 @@ SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, co
     const std::int32_t count = Children(t, f, children);
     for (std::int32_t i = 0; i < count; ++i) subtreeWork[f] += subtreeWork[children[i]];
   }
-  w.tasks = ChooseTasks(t, subtreeWork, threads, w.taskRoot);
+  w.tasks = threads > 1 ? SplitSubtrees(t, threads * TASKS_PER_THREAD,
+                                         [&](std::int32_t f) { return subtreeWork[f]; }, w.taskRoot)
+                        : 0;
   Release(subtreeWork);
   std::fill(w.owner, w.owner + t.fronts, TOP);
   std::int64_t taskStack = 0;

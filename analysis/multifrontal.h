@@ -41,7 +41,8 @@ extern std::int32_t g_panelColumns;
 SparseOutcome FactorFronts(const EliminationTree& tree, const FrontStructure& structure,
                            const NodeRecord* nodes, int threads, double** factor);
 
-// Forward and back substitution with the factor: x holds the right-hand
-// side by position on entry and the solution on return.
+// Forward and back substitution with the factor, on up to `threads`
+// threads with the same bits: x holds the right-hand side by position on
+// entry and the solution on return.
 void SolveWithFactor(const EliminationTree& tree, const FrontStructure& structure,
-                     const double* factor, double* x);
+                     const double* factor, double* x, int threads);

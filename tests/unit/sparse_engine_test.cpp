@@ -152,7 +152,13 @@ void Holes(Rng& rng) {
   FillRect(width - 1, 0, 1, height, 'B');
 }
 
-TEST(SparseEngine, AgreesWithTheExactEngineOnGeneratedPictures) {
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+// On more threads every subtree the work is split into must give the same
+// bits as one thread; small pictures give many differently shaped trees.
+TEST(SparseEngine, AgreesWithTheExactEngineOnGeneratedPicturesOnAnyThreadCount) {
   void (*const generators[])(Rng&) = {Blobs, Strip, Meander, Pieces, Lines, Noise, Tiny, WideBlock, Holes};
   const char* const names[] = {"blobs", "strip", "meander", "pieces", "lines", "noise", "tiny", "wide", "holes"};
   Rng rng(20261216);
@@ -162,8 +168,13 @@ TEST(SparseEngine, AgreesWithTheExactEngineOnGeneratedPictures) {
       generators[kind](rng);
       const SolvedPicture exact = SolveLeftImage();
       if (exact.nodeCount == 0) continue;
-      EXPECT_TRUE(Agrees(exact, RunSparse(1))) << names[kind] << " picture, round " << round << ", "
-                                               << exact.nodeCount << " nodes";
+      const SparseRun one = RunSparse(1);
+      EXPECT_TRUE(Agrees(exact, one)) << names[kind] << " picture, round " << round << ", " << exact.nodeCount
+                                      << " nodes";
+      for (const int threads : {2, 3}) {
+        EXPECT_TRUE(SameBits(RunSparse(threads).unrounded, one.unrounded))
+            << names[kind] << " picture, round " << round << ", " << threads << " threads";
+      }
       ++compared;
     }
   }
@@ -230,10 +241,6 @@ void LargeHoles() {
   FillRect(75, 0, 1, 60, '.');
   FillRect(0, 20, 1, 70, 'R');
   FillRect(149, 10, 1, 90, 'B');
-}
-
-bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
 TEST(SparseEngine, SameBitsOnEveryThreadCountVectorWidthAndPanelWidth) {
