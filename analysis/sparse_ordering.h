@@ -22,7 +22,7 @@ struct EliminationTree {
 };
 
 // Leaves of the dissection hold at most this many unknowns.
-constexpr std::int32_t LEAF_UNKNOWNS = 32;
+constexpr std::int32_t LEAF_UNKNOWNS = 16;
 
 // Takes nodes whose piece touches no terminal out of the system and orders
 // the rest. False when memory ran out (nothing is left allocated then).
