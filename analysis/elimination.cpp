@@ -58,6 +58,8 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -177,6 +179,10 @@ static bool EliminateInPanel(const MatrixRow& pivot, MatrixRow& row, std::int32_
   return true;
 }
 
+// Columns beyond the stretch shared by all pivots that are done element
+// by element rather than as stretches of their own.
+constexpr std::int32_t SHORT_TAIL = 2 * DELAYED_UPDATES_MAX;
+
 // The delayed updates of the row at position p from the pivots at
 // positions from .. to - 1, on columns `trailing` onwards. Beyond its
 // lastNonZero a pivot takes no part (rule 4), so the columns go in
@@ -200,6 +206,27 @@ static void ApplyRowDelayedUpdates(MatrixRow* rows, std::int32_t p, std::int32_t
   const double* sources[DELAYED_UPDATES_MAX];
   double active[DELAYED_UPDATES_MAX];
   std::int32_t start = trailing;
+  // In a band the pivots' lastNonZero are staggered, one column apart:
+  // after the stretch that all pivots share, each column would be a
+  // stretch of its own. A short tail is done element by element instead,
+  // each pivot in order while the element is within its lastNonZero.
+  std::int32_t shared = INT32_MAX, longest = -1;
+  for (std::int32_t u = 0; u < count; ++u) {
+    shared = std::min(shared, pivots[u]->lastNonZero);
+    longest = std::max(longest, pivots[u]->lastNonZero);
+  }
+  if (shared >= start && longest - shared <= SHORT_TAIL) {
+    for (std::int32_t u = 0; u < count; ++u) sources[u] = Column(*pivots[u], start);
+    ApplyDelayedUpdates(Column(row, start), sources, factors, count, shared - start + 1);
+    for (std::int32_t c = shared + 1; c <= longest; ++c) {
+      double value = *Column(row, c);
+      for (std::int32_t u = 0; u < count; ++u) {
+        if (pivots[u]->lastNonZero >= c) value = value - factors[u] * *Column(*pivots[u], c);
+      }
+      *Column(row, c) = value;
+    }
+    start = longest + 1;
+  }
   for (;;) {
     std::int32_t taking = 0;
     std::int32_t stop = -1;
