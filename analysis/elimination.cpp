@@ -209,7 +209,8 @@ static void ApplyRowDelayedUpdates(MatrixRow* rows, std::int32_t p, std::int32_t
   // In a band the pivots' lastNonZero are staggered, one column apart:
   // after the stretch that all pivots share, each column would be a
   // stretch of its own. A short tail is done element by element instead,
-  // each pivot in order while the element is within its lastNonZero.
+  // each pivot in order while the element is within its lastNonZero; four
+  // elements at a time, whose sums do not wait for each other.
   std::int32_t shared = INT32_MAX, longest = -1;
   for (std::int32_t u = 0; u < count; ++u) {
     shared = std::min(shared, pivots[u]->lastNonZero);
@@ -218,7 +219,23 @@ static void ApplyRowDelayedUpdates(MatrixRow* rows, std::int32_t p, std::int32_t
   if (shared >= start && longest - shared <= SHORT_TAIL) {
     for (std::int32_t u = 0; u < count; ++u) sources[u] = Column(*pivots[u], start);
     ApplyDelayedUpdates(Column(row, start), sources, factors, count, shared - start + 1);
-    for (std::int32_t c = shared + 1; c <= longest; ++c) {
+    std::int32_t c = shared + 1;
+    for (; c + 3 <= longest; c += 4) {
+      double* target = Column(row, c);
+      double v0 = target[0], v1 = target[1], v2 = target[2], v3 = target[3];
+      for (std::int32_t u = 0; u < count; ++u) {
+        const std::int32_t reach = pivots[u]->lastNonZero - c;  // elements 0..reach take part
+        if (reach < 0) continue;
+        const double* source = Column(*pivots[u], c);
+        const double f = factors[u];
+        v0 = v0 - f * source[0];
+        if (reach >= 1) v1 = v1 - f * source[1];
+        if (reach >= 2) v2 = v2 - f * source[2];
+        if (reach >= 3) v3 = v3 - f * source[3];
+      }
+      target[0] = v0, target[1] = v1, target[2] = v2, target[3] = v3;
+    }
+    for (; c <= longest; ++c) {
       double value = *Column(row, c);
       for (std::int32_t u = 0; u < count; ++u) {
         if (pivots[u]->lastNonZero >= c) value = value - factors[u] * *Column(*pivots[u], c);
