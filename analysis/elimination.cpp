@@ -170,7 +170,9 @@ static bool EliminateInPanel(const MatrixRow& pivot, MatrixRow& row, std::int32_
   const std::int32_t last = pivot.lastNonZero > row.lastNonZero ? pivot.lastNonZero : row.lastNonZero;
   const std::int32_t stop = last < end - 1 ? last : end - 1;
   const std::int32_t update = pivot.lastNonZero < stop ? pivot.lastNonZero : stop;
-  if (update > j) SubtractScaledRow(factor, Column(pivot, j + 1), target + 1, 0, update - j - 1);
+  // At most a panel's width: a plain loop, with the same two roundings.
+  const double* source = Column(pivot, j + 1);
+  for (std::int32_t i = 0; i < update - j; ++i) target[1 + i] = target[1 + i] - factor * source[i];
   *target = factor;
   row.lastNonZero = last;
   std::int32_t first = j + 1;
