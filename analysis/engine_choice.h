@@ -1,5 +1,5 @@
 // Which engine solves an analysis: the exact elimination for small
-// pictures, where its cost is small and its bits are the described ones;
+// pictures, where its cost is small and its bits are the plain elimination's;
 // nested dissection for everything larger.
 #pragma once
 #include <cstdint>

@@ -69,8 +69,8 @@ struct WindowFrameTimes {
   std::int32_t runs = 0;
   double medianMs = 0.0, maxMs = 0.0;
   double cpuMedianMs = 0.0;  // the thread's own CPU time: what other work on the machine does not inflate
-  std::int32_t describedRuns = 0;
-  double describedMedianMs = 0.0;  // AnimatePotentials over every node, for comparison
+  std::int32_t everyNodeRuns = 0;
+  double everyNodeMedianMs = 0.0;  // AnimatePotentials over every node, for comparison
 };
 
 double ThreadCpuMs() {
@@ -81,7 +81,7 @@ double ThreadCpuMs() {
 
 // A block of about `nodes` squares with the potential falling linearly from
 // the red column to the blue one: no solve, the frames only need a table.
-WindowFrameTimes TimeWindowFrames(std::int32_t nodes, std::int32_t runs, std::int32_t describedRuns) {
+WindowFrameTimes TimeWindowFrames(std::int32_t nodes, std::int32_t runs, std::int32_t everyNodeRuns) {
   WindowFrameTimes t;
   if (!DrawPicture(BlockOf(nodes), g_leftImage) ||
       !CreateSurface(g_rightImage, g_leftImage.width, g_leftImage.height)) {
@@ -108,7 +108,7 @@ WindowFrameTimes TimeWindowFrames(std::int32_t nodes, std::int32_t runs, std::in
   t.viewWidth = layout.viewWidth;
   t.viewHeight = layout.viewHeight;
   t.runs = runs;
-  t.describedRuns = describedRuns;
+  t.everyNodeRuns = everyNodeRuns;
   g_animTime = 0.0;
   double maxMs = 0.0;
   std::vector<double> cpuMs;
@@ -120,10 +120,10 @@ WindowFrameTimes TimeWindowFrames(std::int32_t nodes, std::int32_t runs, std::in
   }, &t.medianMs, &t.maxMs);
   std::sort(cpuMs.begin(), cpuMs.end());
   t.cpuMedianMs = cpuMs[cpuMs.size() / 2];
-  TimeFrames(describedRuns, [] {
+  TimeFrames(everyNodeRuns, [] {
     AnimatePotentials();
     g_animTime += 0.01;
-  }, &t.describedMedianMs, &maxMs);
+  }, &t.everyNodeMedianMs, &maxMs);
   return t;
 }
 
@@ -156,6 +156,6 @@ void RunWindowFrames(bool quick, bool* failed) {
     }
     std::printf("| %d x %d | %d | 2 x %d x %d | %.1f | %d | %.2f | %.2f | %.2f | %.1f |\n", t.width, t.height,
                 t.nodes, t.viewWidth, t.viewHeight, t.handOverMs, t.runs, t.medianMs, t.maxMs, t.cpuMedianMs,
-                t.describedMedianMs);
+                t.everyNodeMedianMs);
   }
 }

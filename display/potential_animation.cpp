@@ -44,7 +44,7 @@ std::uint32_t PotentialColour(float p, float b, double t) {
 // The angle-sum rule gives sin(k s) from the node's and the frame's sines
 // within 2e-13 + 4e-15 |t| of the run-time's sine of the rounded k x s (the
 // roundings of p + t, k x s, k x p and k x t included). Whenever every value
-// that close rounds to the same float, that float is the described one;
+// that close rounds to the same float, that float is the direct sine's;
 // otherwise SineAsFloat decides, as for any other square.
 static const double kFactors[3] = {7.0, 9.0, 11.0};
 // Up to here k x t stays within the near sine's range.

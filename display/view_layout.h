@@ -1,5 +1,5 @@
 // How large the two views are shown and where the cursor points in the
-// picture: the described size where it works, a whole enlargement for tiny
+// picture: the picture's own size where it fits, a whole enlargement for tiny
 // pictures, a reduction for pictures larger than the screen.
 #pragma once
 #include <cstdint>

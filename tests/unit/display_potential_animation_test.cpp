@@ -168,14 +168,14 @@ TEST(DisplayPhasedPotentialColour, SameSineWhereItRoundsHalfway) {
     if (t < 0.0) continue;
     const double s = static_cast<double>(p) + t;
     const float phased = PhasedSine(PhasesOf(p), FramePhasesAt(t), k, s);
-    const float described = SineAsFloat(factors[k] * s);
-    ASSERT_EQ(std::memcmp(&phased, &described, sizeof phased), 0) << "p=" << p << " t=" << t << " k=" << k;
+    const float direct = SineAsFloat(factors[k] * s);
+    ASSERT_EQ(std::memcmp(&phased, &direct, sizeof phased), 0) << "p=" << p << " t=" << t << " k=" << k;
     ++compared;
   }
   EXPECT_GT(compared, 20000);
 }
 
-TEST_F(DisplayPotentialAnimation, PhasedFramePaintsWhatTheDescribedOneDoes) {
+TEST_F(DisplayPotentialAnimation, PhasedFramePaintsWhatTheDirectOneDoes) {
   const std::vector<std::string> rows = {
       "R##.#",
       ".#B..",
@@ -186,16 +186,16 @@ TEST_F(DisplayPotentialAnimation, PhasedFramePaintsWhatTheDescribedOneDoes) {
   for (const double t : {0.0, 0.37, 812.5}) {
     g_animTime = t;
     AnimatePotentials();
-    std::vector<std::uint32_t> described;
+    std::vector<std::uint32_t> direct;
     for (std::int32_t y = 0; y < 2; ++y) {
-      for (std::int32_t x = 0; x < 5; ++x) described.push_back(ReadPixel(g_rightImage, x, y));
+      for (std::int32_t x = 0; x < 5; ++x) direct.push_back(ReadPixel(g_rightImage, x, y));
     }
     // Scribble over the nodes so that a node left unpainted shows.
     for (std::int32_t k = 0; k < g_nodeCount; ++k) WritePixel(g_rightImage, g_nodes[k].x, g_nodes[k].y, 0x123456);
     AnimatePotentialsPhased(phases.data());
     for (std::int32_t y = 0; y < 2; ++y) {
       for (std::int32_t x = 0; x < 5; ++x) {
-        EXPECT_EQ(ReadPixel(g_rightImage, x, y), described[static_cast<std::size_t>(y) * 5 + x])
+        EXPECT_EQ(ReadPixel(g_rightImage, x, y), direct[static_cast<std::size_t>(y) * 5 + x])
             << x << "," << y << " t=" << t;
       }
     }

@@ -10,7 +10,7 @@ namespace {
 // A 1280 x 1024 screen less the frame of the main window.
 constexpr std::int32_t kRoomWidth = 1274, kRoomHeight = 977;
 
-TEST(DisplayViewLayout, DescribedSizeEnlargementAndReduction) {
+TEST(DisplayViewLayout, OwnSizeEnlargementAndReduction) {
   const struct {
     const char* what;
     std::int32_t width, height, textWidth;

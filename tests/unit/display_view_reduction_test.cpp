@@ -82,13 +82,13 @@ TEST_F(DisplayViewReduction, AnimatedCellsMixTheNearestNodeWithTheFixedPixels) {
   EXPECT_EQ(ReadPixel(shown, 1, 1), mixed(4, blue));
   EXPECT_EQ(ReadPixel(shown, 2, 0), SceneRgb(0, 0, 0));
   EXPECT_EQ(ReadPixel(shown, 2, 1), SceneRgb(0, 0, 0));
-  // Wholly of nodes: exactly the described colour of the node it shows.
+  // Wholly of nodes: exactly the colour of the node it shows.
   EXPECT_EQ(ReadPixel(shown, 1, 0), PotentialColour(cells[1].potential, 1.0f, t));
   DestroySurface(shown);
 }
 
 // The shown views at the hand-over and in every frame: whole views paint
-// the view image as the described frame does; reduced ones leave it alone.
+// the view image as a frame of every node does; reduced ones leave it alone.
 TEST_F(DisplayViewReduction, ShownViewsFollowTheLayout) {
   const std::vector<std::string> rows = {
       "R####B",
@@ -121,7 +121,7 @@ TEST_F(DisplayViewReduction, ShownViewsFollowTheLayout) {
 
 // The hand-over paints the first frame itself, and every tick moves the
 // clock by one step: the potential view never waits for the timer with
-// the bare picture, and runs at the described pace.
+// the bare picture, and runs at its pace of 0.01 a tick.
 TEST_F(DisplayViewReduction, HandOverShowsFrameZeroAndEachTickOneStep) {
   const std::vector<std::string> rows = {
       "R##.B",

@@ -201,7 +201,7 @@ const Example kExamples[] = {
     {"slit", {"R#.##B", "R#.##B", "R####B", "R#.##B"}},
 };
 
-TEST(SparseEngine, DescribedExamplesGiveTheExactEnginesConductance) {
+TEST(SparseEngine, WorkedExamplesGiveTheExactEnginesConductance) {
   for (const Example& example : kExamples) {
     SCOPED_TRACE(example.name);
     DrawPicture(example.art);
