@@ -54,8 +54,6 @@ std::int32_t g_panelColumns = 32;
 
 namespace {
 
-constexpr int MAX_THREADS = 64;
-constexpr int TASKS_PER_THREAD = 4;
 constexpr std::int32_t TOP = -1;  // owner of the fronts above every task
 // From this order on, a front above the tasks shares its updates out.
 constexpr std::int32_t SHARED_FRONT_ORDER = 256;
@@ -181,11 +179,11 @@ struct Factorisation {
   std::int64_t* stackAt = nullptr;   // per front: its update's offset in its thread's stack
   int threads = 1;
   std::int32_t tasks = 0;
-  std::int32_t taskRoot[MAX_THREADS * TASKS_PER_THREAD] = {};
-  double* handoff[MAX_THREADS * TASKS_PER_THREAD] = {};  // where each task's root puts its update
-  double* stack[MAX_THREADS] = {};
-  double* pack[MAX_THREADS] = {};
-  std::int32_t* rel[MAX_THREADS] = {};
+  std::int32_t taskRoot[SPARSE_MAX_THREADS * TASKS_PER_THREAD] = {};
+  double* handoff[SPARSE_MAX_THREADS * TASKS_PER_THREAD] = {};  // where each task's root puts its update
+  double* stack[SPARSE_MAX_THREADS] = {};
+  double* pack[SPARSE_MAX_THREADS] = {};
+  std::int32_t* rel[SPARSE_MAX_THREADS] = {};
   std::atomic<std::int32_t> nextTask{0};
   std::atomic<bool> stop{false};
   std::atomic<bool> notPositive{false};
@@ -319,7 +317,7 @@ bool DoFront(Factorisation& w, std::int32_t f, double* top, double* destination,
     if (!FactorPanel(front, ld, order, p0, p1, w.pack[worker])) return false;
     const double* pack = w.pack[worker];
     PackPanel(front, ld, order, p0, p1, w.pack[worker]);
-    std::thread helpers[MAX_THREADS];
+    std::thread helpers[SPARSE_MAX_THREADS];
     int started = 1;
     for (; started < parts; ++started) {
       try {
@@ -423,7 +421,7 @@ void RunTasks(Factorisation& w, int worker) {
 SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, const NodeRecord* nodes,
                            int threads, double** factorOut) {
   *factorOut = nullptr;
-  threads = std::max(1, std::min(threads, MAX_THREADS));
+  threads = std::max(1, std::min(threads, SPARSE_MAX_THREADS));
   Factorisation w{t, s, nodes};
   w.threads = threads;
 
@@ -511,19 +509,7 @@ SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, co
   }
 
   StoreProgress(0.0f);
-  std::thread helpers[MAX_THREADS];
-  for (int k = 1; k < workers; ++k) {
-    // A thread that cannot start leaves its share to the others.
-    try {
-      helpers[k] = std::thread(RunTasks, std::ref(w), k);
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  RunTasks(w, 0);
-  for (std::thread& helper : helpers) {
-    if (helper.joinable()) helper.join();
-  }
+  RunOnThreads(workers, [&w](int worker) { RunTasks(w, worker); });
   if (!Stopped(w) && t.fronts > 0) RunFronts(w, 0, TOP, 0, t.fronts - 1);
 
   Release(rel);

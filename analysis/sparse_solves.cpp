@@ -20,8 +20,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <system_error>
-#include <thread>
 
 #include "analysis/multifrontal.h"
 #include "analysis/shared_state.h"
@@ -29,16 +27,13 @@
 
 namespace {
 
-constexpr int MAX_THREADS = 64;
-constexpr int TASKS_PER_THREAD = 4;
-
 struct Solve {
   const EliminationTree& t;
   const FrontStructure& s;
   const double* factor;
   double* x;
   std::int32_t tasks = 0;
-  std::int32_t taskRoot[MAX_THREADS * TASKS_PER_THREAD] = {};
+  std::int32_t taskRoot[SPARSE_MAX_THREADS * TASKS_PER_THREAD] = {};
   std::atomic<std::int32_t> nextTask{0};
   std::atomic<std::int32_t> frontsDone{0};
 };
@@ -120,22 +115,11 @@ void RunTasks(Solve& w, bool backward, bool reports) {
   }
 }
 
-// The tasks on up to `threads` threads, the calling one among them.
+// The tasks on up to `threads` threads, the calling one among them, which
+// alone reports progress.
 void RunTasksOnThreads(Solve& w, bool backward, int threads) {
   w.nextTask.store(0);
-  std::thread helpers[MAX_THREADS];
-  for (int k = 1; k < threads; ++k) {
-    // A thread that cannot start leaves its share to the others.
-    try {
-      helpers[k] = std::thread(RunTasks, std::ref(w), backward, false);
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  RunTasks(w, backward, true);
-  for (std::thread& helper : helpers) {
-    if (helper.joinable()) helper.join();
-  }
+  RunOnThreads(threads, [&w, backward](int worker) { RunTasks(w, backward, worker == 0); });
 }
 
 }  // namespace
@@ -143,7 +127,7 @@ void RunTasksOnThreads(Solve& w, bool backward, int threads) {
 void SolveWithFactor(const EliminationTree& t, const FrontStructure& s, const double* factor, double* x,
                      int threads) {
   Solve w{t, s, factor, x};
-  threads = std::max(1, std::min(threads, MAX_THREADS));
+  threads = std::max(1, std::min(threads, SPARSE_MAX_THREADS));
   if (threads > 1) {
     // Subtrees weighed by their share of the factor, which the solves read once.
     const auto weight = [&](std::int32_t root) {
@@ -152,7 +136,7 @@ void SolveWithFactor(const EliminationTree& t, const FrontStructure& s, const do
     w.tasks = SplitSubtrees(t, threads * TASKS_PER_THREAD, weight, w.taskRoot);
   }
   // The tasks in postorder, for the walks over all fronts.
-  std::int32_t inOrder[MAX_THREADS * TASKS_PER_THREAD];
+  std::int32_t inOrder[SPARSE_MAX_THREADS * TASKS_PER_THREAD];
   std::copy(w.taskRoot, w.taskRoot + w.tasks, inOrder);
   std::sort(inOrder, inOrder + w.tasks);
 

@@ -137,7 +137,7 @@ TEST_F(DisplayViewReduction, HandOverShowsFrameZeroAndEachTickOneStep) {
               PotentialColour(g_nodes[k].potential, 1.0f, 0.0))
         << "node " << k << " at the hand-over";
   }
-  // Blue-to-red current into a white-coloured map: the left view is painted.
+  // The current-density map is painted over the white conductor.
   EXPECT_NE(ReadPixel(g_leftImage, 1, 1), ScenePictureColour('#'));
 
   double clock = 0.0;
