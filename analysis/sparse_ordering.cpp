@@ -128,9 +128,15 @@ std::int64_t Shrink(const Dissection& d, Box& box) {
   return count;
 }
 
-// Within the middle third of the longer side, the line with the fewest
-// conducting pixels; of equal ones the nearest to the middle.
-std::int32_t ChooseLine(Dissection& d, const Box& box, bool vertical) {
+struct Cut {
+  bool vertical;     // a column of pixels, else a row
+  std::int32_t line;
+  std::int32_t count;  // its conducting pixels
+};
+
+// Within the middle third of one side, the line with the fewest conducting
+// pixels; of equal ones the nearest to the middle.
+Cut BestLine(Dissection& d, const Box& box, bool vertical) {
   const std::int32_t low = vertical ? box.x0 : box.y0;
   const std::int32_t length = vertical ? box.x1 - box.x0 : box.y1 - box.y0;
   const std::int32_t from = low + length / 3;
@@ -155,7 +161,19 @@ std::int32_t ChooseLine(Dissection& d, const Box& box, bool vertical) {
     const std::int32_t bestDistance = 2 * best > middle2 ? 2 * best - middle2 : middle2 - 2 * best;
     if (c < b || (c == b && distance < bestDistance)) best = line;
   }
-  return best;
+  return {vertical, best, counts[best - from]};
+}
+
+// The better of the best column and the best row: along lanes and between
+// holes the short way across can cost more pixels than the long way. Of
+// equal ones, the cut across the longer side, which keeps boxes square.
+Cut ChooseCut(Dissection& d, const Box& box) {
+  const bool longer = box.x1 - box.x0 >= box.y1 - box.y0;
+  const Cut across = BestLine(d, box, longer);
+  const std::int32_t shorter = longer ? box.y1 - box.y0 : box.x1 - box.x0;
+  if (shorter < 3) return across;  // no middle third to choose from
+  const Cut along = BestLine(d, box, !longer);
+  return along.count < across.count ? along : across;
 }
 
 std::int32_t AddFront(Dissection& d, std::int32_t first, std::int32_t size, std::int32_t subtree) {
@@ -189,8 +207,9 @@ std::int32_t Dissect(Dissection& d, Box box) {
     }
     return AddFront(d, first, d.next - first, 1) < 0 ? 0 : 1;
   }
-  const bool vertical = box.x1 - box.x0 >= box.y1 - box.y0;
-  const std::int32_t line = ChooseLine(d, box, vertical);
+  const Cut cut = ChooseCut(d, box);
+  const bool vertical = cut.vertical;
+  const std::int32_t line = cut.line;
   const Box low = vertical ? Box{box.x0, line, box.y0, box.y1} : Box{box.x0, box.x1, box.y0, line};
   const Box high = vertical ? Box{line + 1, box.x1, box.y0, box.y1} : Box{box.x0, box.x1, line + 1, box.y1};
   std::int32_t below = Dissect(d, low);

@@ -290,9 +290,9 @@ TEST(SparseEngine, SameBitsAsCommittedOnEveryPlatform) {
     std::uint64_t hash;
   };
   const Case cases[] = {
-      {"large holes", LargeHoles, 16050904263438153081u},
-      {"meander", [] { Rng rng(3); for (int i = 0; i < 5; ++i) Meander(rng); }, 12246119860135105243u},
-      {"wide block", [] { Rng rng(8); WideBlock(rng); }, 8936812368968510846u},
+      {"large holes", LargeHoles, 3573176568850924467u},
+      {"meander", [] { Rng rng(3); for (int i = 0; i < 5; ++i) Meander(rng); }, 3930004695703455730u},
+      {"wide block", [] { Rng rng(8); WideBlock(rng); }, 18032348560779714899u},
   };
   for (const Case& c : cases) {
     c.draw();

@@ -1,0 +1,75 @@
+// Where the dissection cuts: the separators it picks decide the fill of the
+// sparse engine's factor.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_run.h"
+#include "analysis/conductor_grid.h"
+#include "analysis/node_table.h"
+#include "analysis/sparse_ordering.h"
+#include "tests/support/picture_builders.h"
+
+namespace {
+
+struct Ordered {
+  std::int32_t unknowns = 0;
+  std::vector<std::int32_t> frontSizes;  // in postorder: the root last
+};
+
+Ordered Order(const std::vector<std::string>& rows) {
+  DrawPicture(rows);
+  ConductorGrid* grid = BuildConductorGrid();
+  NodeRecord* nodes = BuildNodeTable(grid);
+  EliminationTree tree;
+  Ordered out;
+  if (OrderByNestedDissection(grid, nodes, grid->nodeCount, &tree)) {
+    out.unknowns = tree.unknowns;
+    out.frontSizes.assign(tree.size, tree.size + tree.fronts);
+    ReleaseEliminationTree(&tree);
+  }
+  std::free(nodes);
+  std::free(grid);
+  ClearPicture();
+  return out;
+}
+
+// Lanes `length` long and 2 rows high, joined at alternate ends through a
+// 2-pixel gap in the wall between them: a picture wider than high.
+std::vector<std::string> Meander(int lanes, int length) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < lanes; ++i) {
+    for (int r = 0; r < 2; ++r) rows.push_back(std::string(length, '#'));
+    if (i + 1 == lanes) break;
+    std::string wall(length, '.');
+    wall.replace(i % 2 == 0 ? length - 2 : 0, 2, "##");
+    rows.push_back(wall);
+  }
+  rows.front()[0] = 'R';
+  rows.back()[lanes % 2 == 1 ? length - 1 : 0] = 'B';
+  return rows;
+}
+
+TEST(SparseOrdering, CutsAMeanderAlongItsWallsNotAcrossItsLanes) {
+  // A column across the 9 lanes meets 18 pixels; the wall in the middle
+  // meets only its 2-pixel gap.
+  const Ordered o = Order(Meander(9, 60));
+  ASSERT_FALSE(o.frontSizes.empty());
+  EXPECT_EQ(o.frontSizes.back(), 2);
+}
+
+TEST(SparseOrdering, CutsAFullBlockAcrossItsLongerSide) {
+  std::vector<std::string> rows(12, std::string(30, '#'));
+  for (std::string& row : rows) {
+    row.front() = 'R';
+    row.back() = 'B';
+  }
+  const Ordered o = Order(rows);
+  ASSERT_FALSE(o.frontSizes.empty());
+  EXPECT_EQ(o.unknowns, 12 * 28);
+  EXPECT_EQ(o.frontSizes.back(), 12);
+}
+
+}  // namespace
