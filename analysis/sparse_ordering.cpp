@@ -1,5 +1,6 @@
 #include "analysis/sparse_ordering.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -92,7 +93,8 @@ struct Dissection {
   const ConductorGrid* grid;
   std::int32_t* position;
   std::int32_t* nodeAt;
-  std::int32_t* lineCounts;  // scratch: conducting pixels per candidate line
+  std::int32_t* columnCounts;  // scratch: conducting pixels per column of the box
+  std::int32_t* rowCounts;     // and per row
   std::int32_t next = 0;     // the next position to hand out
   FrontList fronts;
   bool outOfMemory = false;
@@ -110,14 +112,19 @@ void Number(Dissection& d, std::int32_t x, std::int32_t y) {
   ++d.next;
 }
 
-// The box shrunk to its conducting pixels; the count of them.
+// The box shrunk to its conducting pixels; the count of them, in all and
+// per column and row of the box (one pass for the cut to choose from).
 std::int64_t Shrink(const Dissection& d, Box& box) {
   Box found{box.x1, box.x0, box.y1, box.y0};
   std::int64_t count = 0;
+  std::fill(d.columnCounts + box.x0, d.columnCounts + box.x1, 0);
+  std::fill(d.rowCounts + box.y0, d.rowCounts + box.y1, 0);
   for (std::int32_t y = box.y0; y < box.y1; ++y) {
     for (std::int32_t x = box.x0; x < box.x1; ++x) {
       if (!Active(d, x, y)) continue;
       ++count;
+      ++d.columnCounts[x];
+      ++d.rowCounts[y];
       if (x < found.x0) found.x0 = x;
       if (x + 1 > found.x1) found.x1 = x + 1;
       if (y < found.y0) found.y0 = y;
@@ -134,40 +141,30 @@ struct Cut {
   std::int32_t count;  // its conducting pixels
 };
 
-// Within the middle third of one side, the line with the fewest conducting
-// pixels; of equal ones the nearest to the middle.
-Cut BestLine(Dissection& d, const Box& box, bool vertical) {
+// Within the middle third of one side of the shrunk box, the line with the
+// fewest conducting pixels; of equal ones the nearest to the middle.
+Cut BestLine(const Dissection& d, const Box& box, bool vertical) {
   const std::int32_t low = vertical ? box.x0 : box.y0;
   const std::int32_t length = vertical ? box.x1 - box.x0 : box.y1 - box.y0;
   const std::int32_t from = low + length / 3;
   const std::int32_t to = low + length - length / 3;
-  std::int32_t* counts = d.lineCounts;
-  for (std::int32_t line = from; line < to; ++line) counts[line - from] = 0;
-  if (vertical) {
-    for (std::int32_t y = box.y0; y < box.y1; ++y) {
-      for (std::int32_t x = from; x < to; ++x) counts[x - from] += Active(d, x, y);
-    }
-  } else {
-    for (std::int32_t y = from; y < to; ++y) {
-      for (std::int32_t x = box.x0; x < box.x1; ++x) counts[y - from] += Active(d, x, y);
-    }
-  }
+  const std::int32_t* counts = vertical ? d.columnCounts : d.rowCounts;
   const std::int32_t middle2 = 2 * low + length - 1;  // twice the middle line
   std::int32_t best = from;
   for (std::int32_t line = from + 1; line < to; ++line) {
-    const std::int32_t c = counts[line - from];
-    const std::int32_t b = counts[best - from];
+    const std::int32_t c = counts[line];
+    const std::int32_t b = counts[best];
     const std::int32_t distance = 2 * line > middle2 ? 2 * line - middle2 : middle2 - 2 * line;
     const std::int32_t bestDistance = 2 * best > middle2 ? 2 * best - middle2 : middle2 - 2 * best;
     if (c < b || (c == b && distance < bestDistance)) best = line;
   }
-  return {vertical, best, counts[best - from]};
+  return {vertical, best, counts[best]};
 }
 
 // The better of the best column and the best row: along lanes and between
 // holes the short way across can cost more pixels than the long way. Of
 // equal ones, the cut across the longer side, which keeps boxes square.
-Cut ChooseCut(Dissection& d, const Box& box) {
+Cut ChooseCut(const Dissection& d, const Box& box) {
   const bool longer = box.x1 - box.x0 >= box.y1 - box.y0;
   const Cut across = BestLine(d, box, longer);
   const std::int32_t shorter = longer ? box.y1 - box.y0 : box.x1 - box.x0;
@@ -250,15 +247,14 @@ bool OrderByNestedDissection(const ConductorGrid* grid, const NodeRecord* nodes,
   tree->unknowns = FindFloatingPieces(nodes, nodeCount, scratch, tree->position);
   g_solverHeap.release(scratch);
 
-  const std::int32_t longest = grid->width > grid->height ? grid->width : grid->height;
   tree->nodeAt = Take<std::int32_t>(tree->unknowns > 0 ? tree->unknowns : 1);
-  auto* lineCounts = Take<std::int32_t>(longest);
+  auto* lineCounts = Take<std::int32_t>(static_cast<std::int64_t>(grid->width) + grid->height);
   if (tree->nodeAt == nullptr || lineCounts == nullptr) {
     if (lineCounts != nullptr) g_solverHeap.release(lineCounts);
     ReleaseEliminationTree(tree);
     return false;
   }
-  Dissection d{grid, tree->position, tree->nodeAt, lineCounts, 0, FrontList{}, false};
+  Dissection d{grid, tree->position, tree->nodeAt, lineCounts, lineCounts + grid->width, 0, FrontList{}, false};
   Dissect(d, Box{0, grid->width, 0, grid->height});
   g_solverHeap.release(lineCounts);
   if (d.outOfMemory) {
