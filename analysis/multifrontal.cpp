@@ -3,11 +3,12 @@
 //
 //  1. Pieces that touch no terminal are marked -1.0 and never enter the
 //     system; what is left is symmetric positive definite.
-//  2. Nested dissection numbers the pixel grid: a box of conducting pixels
-//     is cut at the row or column with the fewest of them in its middle
-//     third, both halves are numbered first, the cut (the separator) after
-//     them. Each box of at most LEAF_UNKNOWNS, and each separator, is a
-//     front; fronts are numbered in postorder.
+//  2. Nested dissection numbers the pixel grid: a region of conducting
+//     pixels is cut at the row, column or diagonal staircase with the
+//     fewest of them in the middle third of the region's range, both halves
+//     are numbered first, the cut (the separator) after them. Each region
+//     of at most LEAF_UNKNOWNS, and each separator, is a front; fronts are
+//     numbered in postorder.
 //  3. Front f is a dense symmetric matrix over its own unknowns followed by
 //     its border, the later unknowns its subtree is coupled to:
 //

@@ -57,8 +57,17 @@ std::int32_t FindFloatingPieces(const NodeRecord* nodes, std::int32_t n, std::in
   return unknowns;
 }
 
-struct Box {
-  std::int32_t x0, x1, y0, y1;  // half-open
+// A region of the picture: the pixels whose coordinates in each of four
+// directions lie in a half-open range. Lines of constant x and y are
+// columns and rows; lines of constant u = x + y and v = x - y + height - 1
+// are diagonal staircases, which separate as well as a row does (a pixel's
+// four neighbours differ from it by one in u and in v).
+constexpr int DIRECTIONS = 4;
+enum Direction { DIRECTION_X, DIRECTION_Y, DIRECTION_U, DIRECTION_V };
+
+struct Region {
+  std::int32_t low[DIRECTIONS];
+  std::int32_t high[DIRECTIONS];
 };
 
 // Fronts grow as the dissection finds them; their number is not known
@@ -93,9 +102,8 @@ struct Dissection {
   const ConductorGrid* grid;
   std::int32_t* position;
   std::int32_t* nodeAt;
-  std::int32_t* columnCounts;  // scratch: conducting pixels per column of the box
-  std::int32_t* rowCounts;     // and per row
-  std::int32_t next = 0;     // the next position to hand out
+  std::int32_t* lineCounts[DIRECTIONS];  // scratch: conducting pixels per line
+  std::int32_t next = 0;                 // the next position to hand out
   FrontList fronts;
   bool outOfMemory = false;
 };
@@ -112,43 +120,68 @@ void Number(Dissection& d, std::int32_t x, std::int32_t y) {
   ++d.next;
 }
 
-// The box shrunk to its conducting pixels; the count of them, in all and
-// per column and row of the box (one pass for the cut to choose from).
-std::int64_t Shrink(const Dissection& d, Box& box) {
-  Box found{box.x1, box.x0, box.y1, box.y0};
+// Row y's pixels within the region: x from *from to *to - 1.
+void RowSpan(const Dissection& d, const Region& r, std::int32_t y, std::int32_t* from, std::int32_t* to) {
+  const std::int32_t shift = d.grid->height - 1 - y;  // v = x + shift
+  *from = std::max({r.low[DIRECTION_X], r.low[DIRECTION_U] - y, r.low[DIRECTION_V] - shift});
+  *to = std::min({r.high[DIRECTION_X], r.high[DIRECTION_U] - y, r.high[DIRECTION_V] - shift});
+}
+
+// The region shrunk to its conducting pixels; the count of them, in all and
+// per line of each direction (one pass for the cut to choose from).
+std::int64_t Shrink(const Dissection& d, Region& r) {
+  Region found;
+  for (int k = 0; k < DIRECTIONS; ++k) {
+    std::fill(d.lineCounts[k] + r.low[k], d.lineCounts[k] + r.high[k], 0);
+    found.low[k] = r.high[k];
+    found.high[k] = r.low[k];
+  }
   std::int64_t count = 0;
-  std::fill(d.columnCounts + box.x0, d.columnCounts + box.x1, 0);
-  std::fill(d.rowCounts + box.y0, d.rowCounts + box.y1, 0);
-  for (std::int32_t y = box.y0; y < box.y1; ++y) {
-    for (std::int32_t x = box.x0; x < box.x1; ++x) {
+  std::int32_t* perU = d.lineCounts[DIRECTION_U];
+  std::int32_t* perV = d.lineCounts[DIRECTION_V];
+  std::int32_t* perX = d.lineCounts[DIRECTION_X];
+  for (std::int32_t y = r.low[DIRECTION_Y]; y < r.high[DIRECTION_Y]; ++y) {
+    const std::int32_t shift = d.grid->height - 1 - y;
+    std::int32_t from, to;
+    RowSpan(d, r, y, &from, &to);
+    std::int32_t first = to, last = from - 1, inRow = 0;
+    for (std::int32_t x = from; x < to; ++x) {
       if (!Active(d, x, y)) continue;
-      ++count;
-      ++d.columnCounts[x];
-      ++d.rowCounts[y];
-      if (x < found.x0) found.x0 = x;
-      if (x + 1 > found.x1) found.x1 = x + 1;
-      if (y < found.y0) found.y0 = y;
-      if (y + 1 > found.y1) found.y1 = y + 1;
+      if (inRow++ == 0) first = x;
+      last = x;
+      ++perX[x];
+      ++perU[x + y];
+      ++perV[x + shift];
+    }
+    if (inRow == 0) continue;
+    count += inRow;
+    d.lineCounts[DIRECTION_Y][y] = inRow;
+    const std::int32_t lows[DIRECTIONS] = {first, y, first + y, first + shift};
+    const std::int32_t highs[DIRECTIONS] = {last, y, last + y, last + shift};
+    for (int k = 0; k < DIRECTIONS; ++k) {
+      found.low[k] = std::min(found.low[k], lows[k]);
+      found.high[k] = std::max(found.high[k], highs[k] + 1);
     }
   }
-  box = found;
+  r = found;
   return count;
 }
 
 struct Cut {
-  bool vertical;     // a column of pixels, else a row
+  int direction;
   std::int32_t line;
   std::int32_t count;  // its conducting pixels
 };
 
-// Within the middle third of one side of the shrunk box, the line with the
-// fewest conducting pixels; of equal ones the nearest to the middle.
-Cut BestLine(const Dissection& d, const Box& box, bool vertical) {
-  const std::int32_t low = vertical ? box.x0 : box.y0;
-  const std::int32_t length = vertical ? box.x1 - box.x0 : box.y1 - box.y0;
+// Within the middle third of the shrunk region's range in one direction,
+// the line with the fewest conducting pixels; of equal ones the nearest to
+// the middle.
+Cut BestLine(const Dissection& d, const Region& r, int direction) {
+  const std::int32_t low = r.low[direction];
+  const std::int32_t length = r.high[direction] - low;
   const std::int32_t from = low + length / 3;
   const std::int32_t to = low + length - length / 3;
-  const std::int32_t* counts = vertical ? d.columnCounts : d.rowCounts;
+  const std::int32_t* counts = d.lineCounts[direction];
   const std::int32_t middle2 = 2 * low + length - 1;  // twice the middle line
   std::int32_t best = from;
   for (std::int32_t line = from + 1; line < to; ++line) {
@@ -158,19 +191,21 @@ Cut BestLine(const Dissection& d, const Box& box, bool vertical) {
     const std::int32_t bestDistance = 2 * best > middle2 ? 2 * best - middle2 : middle2 - 2 * best;
     if (c < b || (c == b && distance < bestDistance)) best = line;
   }
-  return {vertical, best, counts[best]};
+  return {direction, best, counts[best]};
 }
 
-// The better of the best column and the best row: along lanes and between
-// holes the short way across can cost more pixels than the long way. Of
-// equal ones, the cut across the longer side, which keeps boxes square.
-Cut ChooseCut(const Dissection& d, const Box& box) {
-  const bool longer = box.x1 - box.x0 >= box.y1 - box.y0;
-  const Cut across = BestLine(d, box, longer);
-  const std::int32_t shorter = longer ? box.y1 - box.y0 : box.x1 - box.x0;
-  if (shorter < 3) return across;  // no middle third to choose from
-  const Cut along = BestLine(d, box, !longer);
-  return along.count < across.count ? along : across;
+// The line with the fewest conducting pixels of the four directions; of
+// equal ones a diagonal: a region bounded by diagonals holds more pixels
+// for the same border, so the cuts below it come out shorter (a block's
+// factor is about a third smaller than with rows and columns alone).
+Cut ChooseCut(const Dissection& d, const Region& r) {
+  static const int preferred[DIRECTIONS] = {DIRECTION_U, DIRECTION_V, DIRECTION_X, DIRECTION_Y};
+  Cut best = BestLine(d, r, preferred[0]);
+  for (int k = 1; k < DIRECTIONS; ++k) {
+    const Cut cut = BestLine(d, r, preferred[k]);
+    if (cut.count < best.count) best = cut;
+  }
+  return best;
 }
 
 std::int32_t AddFront(Dissection& d, std::int32_t first, std::int32_t size, std::int32_t subtree) {
@@ -190,39 +225,48 @@ std::int32_t AddFront(Dissection& d, std::int32_t first, std::int32_t size, std:
   return f.count++;
 }
 
-// Numbers the conducting pixels of `box`, separator after both halves;
-// returns the number of fronts added (0 when the box holds none).
-std::int32_t Dissect(Dissection& d, Box box) {
-  const std::int64_t count = Shrink(d, box);
+// Numbers the conducting pixels of the region, separator after both
+// halves; returns the number of fronts added (0 when it holds none).
+std::int32_t Dissect(Dissection& d, Region r) {
+  const std::int64_t count = Shrink(d, r);
   if (count == 0 || d.outOfMemory) return 0;
+  const std::int32_t first = d.next;
   if (count <= LEAF_UNKNOWNS) {
-    const std::int32_t first = d.next;
-    for (std::int32_t y = box.y0; y < box.y1; ++y) {
-      for (std::int32_t x = box.x0; x < box.x1; ++x) {
+    for (std::int32_t y = r.low[DIRECTION_Y]; y < r.high[DIRECTION_Y]; ++y) {
+      std::int32_t from, to;
+      RowSpan(d, r, y, &from, &to);
+      for (std::int32_t x = from; x < to; ++x) {
         if (Active(d, x, y)) Number(d, x, y);
       }
     }
     return AddFront(d, first, d.next - first, 1) < 0 ? 0 : 1;
   }
-  const Cut cut = ChooseCut(d, box);
-  const bool vertical = cut.vertical;
-  const std::int32_t line = cut.line;
-  const Box low = vertical ? Box{box.x0, line, box.y0, box.y1} : Box{box.x0, box.x1, box.y0, line};
-  const Box high = vertical ? Box{line + 1, box.x1, box.y0, box.y1} : Box{box.x0, box.x1, line + 1, box.y1};
+  const Cut cut = ChooseCut(d, r);
+  Region low = r, high = r;
+  low.high[cut.direction] = cut.line;
+  high.low[cut.direction] = cut.line + 1;
   std::int32_t below = Dissect(d, low);
   below += Dissect(d, high);
   if (d.outOfMemory) return 0;
-  const std::int32_t first = d.next;
-  if (vertical) {
-    for (std::int32_t y = box.y0; y < box.y1; ++y) {
-      if (Active(d, line, y)) Number(d, line, y);
+  const std::int32_t separator = d.next;
+  for (std::int32_t y = r.low[DIRECTION_Y]; y < r.high[DIRECTION_Y]; ++y) {
+    if (cut.direction == DIRECTION_Y && y != cut.line) continue;
+    std::int32_t from, to;
+    RowSpan(d, r, y, &from, &to);
+    if (cut.direction == DIRECTION_Y) {
+      for (std::int32_t x = from; x < to; ++x) {
+        if (Active(d, x, y)) Number(d, x, y);
+      }
+      continue;
     }
-  } else {
-    for (std::int32_t x = box.x0; x < box.x1; ++x) {
-      if (Active(d, x, line)) Number(d, x, line);
-    }
+    // The one pixel of the row on the line: x = line, line - y or
+    // line - (height - 1 - y).
+    const std::int32_t x = cut.line - (cut.direction == DIRECTION_X   ? 0
+                                       : cut.direction == DIRECTION_U ? y
+                                                                       : d.grid->height - 1 - y);
+    if (x >= from && x < to && Active(d, x, y)) Number(d, x, y);
   }
-  return AddFront(d, first, d.next - first, below + 1) < 0 ? 0 : below + 1;
+  return AddFront(d, separator, d.next - separator, below + 1) < 0 ? 0 : below + 1;
 }
 
 }  // namespace
@@ -248,14 +292,20 @@ bool OrderByNestedDissection(const ConductorGrid* grid, const NodeRecord* nodes,
   g_solverHeap.release(scratch);
 
   tree->nodeAt = Take<std::int32_t>(tree->unknowns > 0 ? tree->unknowns : 1);
-  auto* lineCounts = Take<std::int32_t>(static_cast<std::int64_t>(grid->width) + grid->height);
+  const std::int64_t diagonals = static_cast<std::int64_t>(grid->width) + grid->height - 1;
+  auto* lineCounts = Take<std::int32_t>(grid->width + grid->height + 2 * diagonals);
   if (tree->nodeAt == nullptr || lineCounts == nullptr) {
     if (lineCounts != nullptr) g_solverHeap.release(lineCounts);
     ReleaseEliminationTree(tree);
     return false;
   }
-  Dissection d{grid, tree->position, tree->nodeAt, lineCounts, lineCounts + grid->width, 0, FrontList{}, false};
-  Dissect(d, Box{0, grid->width, 0, grid->height});
+  Dissection d{grid, tree->position, tree->nodeAt,
+               {lineCounts, lineCounts + grid->width, lineCounts + grid->width + grid->height,
+                lineCounts + grid->width + grid->height + diagonals},
+               0, FrontList{}, false};
+  Region whole{{0, 0, 0, 0},
+               {grid->width, grid->height, static_cast<std::int32_t>(diagonals), static_cast<std::int32_t>(diagonals)}};
+  Dissect(d, whole);
   g_solverHeap.release(lineCounts);
   if (d.outOfMemory) {
     ReleaseFronts(d.fronts);

@@ -290,9 +290,9 @@ TEST(SparseEngine, SameBitsAsCommittedOnEveryPlatform) {
     std::uint64_t hash;
   };
   const Case cases[] = {
-      {"large holes", LargeHoles, 3573176568850924467u},
-      {"meander", [] { Rng rng(3); for (int i = 0; i < 5; ++i) Meander(rng); }, 3930004695703455730u},
-      {"wide block", [] { Rng rng(8); WideBlock(rng); }, 18032348560779714899u},
+      {"large holes", LargeHoles, 4083206482306172964u},
+      {"meander", [] { Rng rng(3); for (int i = 0; i < 5; ++i) Meander(rng); }, 11066529683912536956u},
+      {"wide block", [] { Rng rng(8); WideBlock(rng); }, 3899656380826042061u},
   };
   for (const Case& c : cases) {
     c.draw();

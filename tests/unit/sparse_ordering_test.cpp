@@ -17,6 +17,7 @@ namespace {
 struct Ordered {
   std::int32_t unknowns = 0;
   std::vector<std::int32_t> frontSizes;  // in postorder: the root last
+  std::vector<std::int32_t> subtrees;    // fronts below and including each
 };
 
 Ordered Order(const std::vector<std::string>& rows) {
@@ -28,6 +29,7 @@ Ordered Order(const std::vector<std::string>& rows) {
   if (OrderByNestedDissection(grid, nodes, grid->nodeCount, &tree)) {
     out.unknowns = tree.unknowns;
     out.frontSizes.assign(tree.size, tree.size + tree.fronts);
+    out.subtrees.assign(tree.subtree, tree.subtree + tree.fronts);
     ReleaseEliminationTree(&tree);
   }
   std::free(nodes);
@@ -60,7 +62,24 @@ TEST(SparseOrdering, CutsAMeanderAlongItsWallsNotAcrossItsLanes) {
   EXPECT_EQ(o.frontSizes.back(), 2);
 }
 
-TEST(SparseOrdering, CutsAFullBlockAcrossItsLongerSide) {
+TEST(SparseOrdering, CutsADiagonalBandAcrossTheDiagonal) {
+  // A band from the top left to the bottom right corner, 7 pixels across
+  // in a row or column; a staircase across it meets only 3 or 4.
+  const int side = 40;
+  std::vector<std::string> rows(side, std::string(side, '.'));
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      if (x - y > -4 && x - y < 4) rows[y][x] = '#';
+    }
+  }
+  rows[0][0] = 'R';
+  rows[side - 1][side - 1] = 'B';
+  const Ordered o = Order(rows);
+  ASSERT_FALSE(o.frontSizes.empty());
+  EXPECT_EQ(o.frontSizes.back(), 3);
+}
+
+TEST(SparseOrdering, NoSeparatorOfAFullBlockIsLongerThanItsShorterSide) {
   std::vector<std::string> rows(12, std::string(30, '#'));
   for (std::string& row : rows) {
     row.front() = 'R';
@@ -69,7 +88,11 @@ TEST(SparseOrdering, CutsAFullBlockAcrossItsLongerSide) {
   const Ordered o = Order(rows);
   ASSERT_FALSE(o.frontSizes.empty());
   EXPECT_EQ(o.unknowns, 12 * 28);
-  EXPECT_EQ(o.frontSizes.back(), 12);
+  for (std::size_t f = 0; f < o.frontSizes.size(); ++f) {
+    if (o.subtrees[f] > 1) {
+      EXPECT_LE(o.frontSizes[f], 12) << "front " << f;
+    }
+  }
 }
 
 }  // namespace
