@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the solver benchmark, writes docs/solver-times.md (the
 # tables) and docs/solver-times.csv, and plots docs/solver-times.png.
-# It takes about twenty minutes (the 4M-node pictures run once each) and a
+# It takes about ten minutes (the 4M-node pictures run once each) and a
 # few GB of memory at a time; run it on an otherwise quiet machine, or the
 # figures measure the neighbours.
 #   scripts/bench.sh [BUILD_DIR]    (default: build/native, the native preset)
