@@ -109,7 +109,7 @@ bool WriteFixtures(const std::string& folder, Fixtures* fixtures, std::string* e
       WritePng(Strip(40, 10, 2, 6, 2, 35, kWhite), fixtures->tinyStripPng) &&
       WritePng(Strip(8, 6, 1, 4, 1, 5, kWhite), fixtures->tinyBlockPng) &&
       WritePng(large, fixtures->largePng) &&
-      WritePng(Strip(3000, 2000, 0, 2000, 0, 2998, kWhite), fixtures->tooLargePng) &&
+      WritePng(Strip(4000, 3000, 0, 3000, 0, 3998, kWhite), fixtures->tooLargePng) &&
       WritePng(strip, fixtures->unicodePng);
   if (!ok) *error = "cannot write the fixtures into " + dir;
   return ok;

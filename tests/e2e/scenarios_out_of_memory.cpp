@@ -19,7 +19,7 @@ void OutOfMemory(const Context& context, AppProcess& app, Checks& checks) {
     return;
   }
   char expected[256];
-  FormatOutOfMemoryText(expected, sizeof expected, 5996000u);
+  FormatOutOfMemoryText(expected, sizeof expected, 11994000u);
   // The box is modal to the window, whose ticks go on: no result, phase 0.
   std::string last;
   Expect(checks, WaitStatusText(app, "Create Matrix", 3000, &last),
