@@ -120,9 +120,12 @@ void Number(Dissection& d, std::int32_t x, std::int32_t y) {
   ++d.next;
 }
 
+// Along row y, v = x + VShift(d, y).
+std::int32_t VShift(const Dissection& d, std::int32_t y) { return d.grid->height - 1 - y; }
+
 // Row y's pixels within the region: x from *from to *to - 1.
 void RowSpan(const Dissection& d, const Region& r, std::int32_t y, std::int32_t* from, std::int32_t* to) {
-  const std::int32_t shift = d.grid->height - 1 - y;  // v = x + shift
+  const std::int32_t shift = VShift(d, y);
   *from = std::max({r.low[DIRECTION_X], r.low[DIRECTION_U] - y, r.low[DIRECTION_V] - shift});
   *to = std::min({r.high[DIRECTION_X], r.high[DIRECTION_U] - y, r.high[DIRECTION_V] - shift});
 }
@@ -141,7 +144,7 @@ std::int64_t Shrink(const Dissection& d, Region& r) {
   std::int32_t* perV = d.lineCounts[DIRECTION_V];
   std::int32_t* perX = d.lineCounts[DIRECTION_X];
   for (std::int32_t y = r.low[DIRECTION_Y]; y < r.high[DIRECTION_Y]; ++y) {
-    const std::int32_t shift = d.grid->height - 1 - y;
+    const std::int32_t shift = VShift(d, y);
     std::int32_t from, to;
     RowSpan(d, r, y, &from, &to);
     std::int32_t first = to, last = from - 1, inRow = 0;
@@ -168,7 +171,7 @@ std::int64_t Shrink(const Dissection& d, Region& r) {
 }
 
 struct Cut {
-  int direction;
+  Direction direction;
   std::int32_t line;
   std::int32_t count;  // its conducting pixels
 };
@@ -176,7 +179,7 @@ struct Cut {
 // Within the middle third of the shrunk region's range in one direction,
 // the line with the fewest conducting pixels; of equal ones the nearest to
 // the middle.
-Cut BestLine(const Dissection& d, const Region& r, int direction) {
+Cut BestLine(const Dissection& d, const Region& r, Direction direction) {
   const std::int32_t low = r.low[direction];
   const std::int32_t length = r.high[direction] - low;
   const std::int32_t from = low + length / 3;
@@ -199,7 +202,7 @@ Cut BestLine(const Dissection& d, const Region& r, int direction) {
 // for the same border, so the cuts below it come out shorter (a block's
 // factor is about a third smaller than with rows and columns alone).
 Cut ChooseCut(const Dissection& d, const Region& r) {
-  static const int preferred[DIRECTIONS] = {DIRECTION_U, DIRECTION_V, DIRECTION_X, DIRECTION_Y};
+  static const Direction preferred[DIRECTIONS] = {DIRECTION_U, DIRECTION_V, DIRECTION_X, DIRECTION_Y};
   Cut best = BestLine(d, r, preferred[0]);
   for (int k = 1; k < DIRECTIONS; ++k) {
     const Cut cut = BestLine(d, r, preferred[k]);
@@ -249,22 +252,22 @@ std::int32_t Dissect(Dissection& d, Region r) {
   below += Dissect(d, high);
   if (d.outOfMemory) return 0;
   const std::int32_t separator = d.next;
-  for (std::int32_t y = r.low[DIRECTION_Y]; y < r.high[DIRECTION_Y]; ++y) {
-    if (cut.direction == DIRECTION_Y && y != cut.line) continue;
+  if (cut.direction == DIRECTION_Y) {
     std::int32_t from, to;
-    RowSpan(d, r, y, &from, &to);
-    if (cut.direction == DIRECTION_Y) {
-      for (std::int32_t x = from; x < to; ++x) {
-        if (Active(d, x, y)) Number(d, x, y);
-      }
-      continue;
+    RowSpan(d, r, cut.line, &from, &to);
+    for (std::int32_t x = from; x < to; ++x) {
+      if (Active(d, x, cut.line)) Number(d, x, cut.line);
     }
-    // The one pixel of the row on the line: x = line, line - y or
-    // line - (height - 1 - y).
-    const std::int32_t x = cut.line - (cut.direction == DIRECTION_X   ? 0
-                                       : cut.direction == DIRECTION_U ? y
-                                                                       : d.grid->height - 1 - y);
-    if (x >= from && x < to && Active(d, x, y)) Number(d, x, y);
+  } else {
+    // Every other line meets a row in one pixel at most.
+    for (std::int32_t y = r.low[DIRECTION_Y]; y < r.high[DIRECTION_Y]; ++y) {
+      std::int32_t from, to;
+      RowSpan(d, r, y, &from, &to);
+      const std::int32_t x = cut.line - (cut.direction == DIRECTION_X   ? 0
+                                         : cut.direction == DIRECTION_U ? y
+                                                                         : VShift(d, y));
+      if (x >= from && x < to && Active(d, x, y)) Number(d, x, y);
+    }
   }
   return AddFront(d, separator, d.next - separator, below + 1) < 0 ? 0 : below + 1;
 }
