@@ -256,7 +256,10 @@ TEST(SparseEngine, SameBitsOnEveryThreadCountVectorWidthAndPanelWidth) {
       continue;
     }
     ForceVectorWidth(width);
-    EXPECT_TRUE(SameBits(RunSparse(2).unrounded, reference.unrounded)) << "width " << width;
+    for (const int threads : {1, 2, 3}) {
+      EXPECT_TRUE(SameBits(RunSparse(threads).unrounded, reference.unrounded))
+          << "width " << width << ", " << threads << " threads";
+    }
   }
   ForceVectorWidth(VECTOR_WIDEST);
   const std::int32_t saved = g_panelColumns;
