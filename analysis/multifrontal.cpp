@@ -185,6 +185,7 @@ struct Factorisation {
   double* stack[SPARSE_MAX_THREADS] = {};
   double* pack[SPARSE_MAX_THREADS] = {};
   std::int32_t* rel[SPARSE_MAX_THREADS] = {};
+  std::int32_t* rowAt[SPARSE_MAX_THREADS] = {};  // per position, a row of the front being built
   std::atomic<std::int32_t> nextTask{0};
   std::atomic<bool> stop{false};
   std::atomic<bool> notPositive{false};
@@ -230,34 +231,36 @@ bool FactorPanel(double* front, std::int64_t ld, std::int32_t order, std::int32_
   return true;
 }
 
-// The front's rows, in order: its own unknowns, then its border.
-std::int32_t RowOf(const EliminationTree& t, const FrontStructure& s, std::int32_t f, std::int32_t p) {
-  const std::int32_t first = t.first[f];
-  if (p < first + t.size[f]) return p - first;
-  const std::int32_t* border = s.border + s.borderStart[f];
-  return t.size[f] + static_cast<std::int32_t>(std::lower_bound(border, border + BorderSize(s, f), p) - border);
-}
-
+// `rowAt` is the worker's map from positions to the rows of the front being
+// built: own unknowns come first, then the border in ascending order.
 void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::int64_t ld,
-                   std::int32_t* rel) {
+                   std::int32_t* rel, std::int32_t* rowAt) {
   const EliminationTree& t = w.tree;
   const FrontStructure& s = w.structure;
   const std::int32_t order = Order(t, s, f);
+  const std::int32_t first = t.first[f];
+  const std::int32_t own = t.size[f];
+  const std::int32_t* border = s.border + s.borderStart[f];
+  for (std::int32_t p = first; p < first + own; ++p) rowAt[p] = p - first;
+  for (std::int32_t b = 0; b < order - own; ++b) rowAt[border[b]] = own + b;
   // Only on and below the diagonal is read; the kernels' tiles start up to
-  // two row blocks above it, and those rows must hold numbers too.
-  for (std::int32_t j = 0; j < order; ++j) {
-    const std::int64_t from = std::max<std::int64_t>(0, j - 2 * PACK_ROWS);
+  // two row blocks above it, and those rows must hold numbers too. The
+  // first columns are cleared whole, in one piece.
+  const std::int32_t whole = std::min<std::int32_t>(order, 2 * PACK_ROWS + 1);
+  std::memset(front, 0, static_cast<std::size_t>(whole * ld) * sizeof(double));
+  for (std::int32_t j = whole; j < order; ++j) {
+    const std::int64_t from = j - 2 * PACK_ROWS;
     std::memset(front + j * ld + from, 0, static_cast<std::size_t>(ld - from) * sizeof(double));
   }
-  for (std::int32_t j = 0; j < t.size[f]; ++j) {
-    const std::int32_t p = t.first[f] + j;
+  for (std::int32_t j = 0; j < own; ++j) {
+    const std::int32_t p = first + j;
     const NodeRecord& node = w.nodes[t.nodeAt[p]];
     std::int32_t coupled = 0;
     for (const std::int32_t code : {node.north, node.south, node.west, node.east}) {
       if (code >= 0) {
         ++coupled;
         const std::int32_t q = t.position[code];
-        if (q > p) front[j * ld + RowOf(t, s, f, q)] = -1.0;
+        if (q > p) front[j * ld + rowAt[q]] = -1.0;
       } else if (code == CELL_RED_TERMINAL || code == CELL_BLUE_TERMINAL) {
         ++coupled;
       }
@@ -266,22 +269,11 @@ void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::i
   }
   std::int32_t children[2];
   const std::int32_t count = Children(t, f, children);
-  const std::int32_t* border = s.border + s.borderStart[f];
-  const std::int32_t last = t.first[f] + t.size[f] - 1;
   for (std::int32_t i = 0; i < count; ++i) {
     const std::int32_t c = children[i];
     const std::int32_t m = BorderSize(s, c);
     const std::int32_t* childBorder = s.border + s.borderStart[c];
-    std::int32_t at = 0;
-    for (std::int32_t a = 0; a < m; ++a) {
-      const std::int32_t p = childBorder[a];
-      if (p <= last) {
-        rel[a] = p - t.first[f];
-      } else {
-        while (border[at] < p) ++at;
-        rel[a] = t.size[f] + at;
-      }
-    }
+    for (std::int32_t a = 0; a < m; ++a) rel[a] = rowAt[childBorder[a]];
     // Rows that follow each other in the child mostly do in the front too:
     // runs[b] is the last row of the run that row b starts.
     std::int32_t* runs = rel + m;
@@ -309,7 +301,7 @@ bool DoFront(Factorisation& w, std::int32_t f, double* top, double* destination,
   const std::int32_t own = t.size[f];
   const std::int64_t ld = FrontLeading(order);
   double* front = top;
-  AssembleFront(w, f, front, ld, w.rel[worker]);
+  AssembleFront(w, f, front, ld, w.rel[worker], w.rowAt[worker]);
   // Fronts above the tasks have the other threads to themselves: each
   // update is shared out by columns.
   const int parts = w.owner[f] == TOP && order >= SHARED_FRONT_ORDER ? w.threads : 1;
@@ -471,19 +463,23 @@ SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, co
   const std::int64_t packSize = (static_cast<std::int64_t>(largestOrder) + PACK_ROWS) * g_panelColumns;
   const std::int64_t firstStack = std::max(taskStack, topStack);
   const std::int64_t workspace = firstStack + (workers - 1) * taskStack + handoff + workers * packSize;
+  // Per worker: a child's rows in its parent and their runs, then the map of positions to rows.
+  const std::int64_t relSize = 2 * (static_cast<std::int64_t>(largestOrder) + 1);
+  const std::int64_t indices = workers * (relSize + t.unknowns);
 
   // Everything large, before the first front, and only if it fits: the
   // rest of the process must not starve.
   const std::uint64_t bytes =
       (static_cast<std::uint64_t>(s.factorStart[t.fronts]) + static_cast<std::uint64_t>(workspace)) *
-      sizeof(double);
+          sizeof(double) +
+      static_cast<std::uint64_t>(indices) * sizeof(std::int32_t);
   if (!FitsInMemory(bytes)) {
     releaseBookkeeping();
     return SPARSE_NO_MEMORY;
   }
   w.factor = Take<double>(s.factorStart[t.fronts]);
   auto* space = Take<double>(workspace);
-  auto* rel = Take<std::int32_t>(static_cast<std::int64_t>(workers) * 2 * (largestOrder + 1));
+  auto* rel = Take<std::int32_t>(indices);
   if (w.factor == nullptr || space == nullptr || rel == nullptr) {
     Release(rel);
     Release(space);
@@ -506,7 +502,8 @@ SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, co
   for (int k = 0; k < workers; ++k) {
     w.pack[k] = at;
     at += packSize;
-    w.rel[k] = rel + static_cast<std::int64_t>(k) * 2 * (largestOrder + 1);
+    w.rel[k] = rel + k * (relSize + t.unknowns);
+    w.rowAt[k] = w.rel[k] + relSize;
   }
 
   StoreProgress(0.0f);
