@@ -292,6 +292,26 @@ void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::i
   }
 }
 
+// The update after panel p0 .. p1 - 1 on `parts` threads, the calling one
+// among them, each taking every parts-th tile of columns.
+void UpdateInParts(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0, std::int32_t p1,
+                   const double* pack, int parts) {
+  std::thread helpers[SPARSE_MAX_THREADS];
+  int started = 1;
+  for (; started < parts; ++started) {
+    try {
+      helpers[started] = std::thread(UpdateTrailing, front, ld, order, p0, p1, order, pack, started, parts);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  // A part whose thread did not start is done here.
+  for (int part = 0; part < parts; ++part) {
+    if (part == 0 || part >= started) UpdateTrailing(front, ld, order, p0, p1, order, pack, part, parts);
+  }
+  for (int k = 1; k < started; ++k) helpers[k].join();
+}
+
 // Builds and factors front f at `top`, stores its columns in the factor and
 // its update matrix at `destination`. False on a pivot that is not positive.
 bool DoFront(Factorisation& w, std::int32_t f, double* top, double* destination, int worker) {
@@ -308,22 +328,12 @@ bool DoFront(Factorisation& w, std::int32_t f, double* top, double* destination,
   for (std::int32_t p0 = 0; p0 < own; p0 += g_panelColumns) {
     const std::int32_t p1 = std::min(p0 + g_panelColumns, own);
     if (!FactorPanel(front, ld, order, p0, p1, w.pack[worker])) return false;
-    const double* pack = w.pack[worker];
     PackPanel(front, ld, order, p0, p1, w.pack[worker]);
-    std::thread helpers[SPARSE_MAX_THREADS];
-    int started = 1;
-    for (; started < parts; ++started) {
-      try {
-        helpers[started] = std::thread(UpdateTrailing, front, ld, order, p0, p1, order, pack, started, parts);
-      } catch (const std::system_error&) {
-        break;
-      }
+    if (parts == 1) {
+      UpdateTrailing(front, ld, order, p0, p1, order, w.pack[worker], 0, 1);
+    } else {
+      UpdateInParts(front, ld, order, p0, p1, w.pack[worker], parts);
     }
-    // A part whose thread did not start is done here.
-    for (int part = 0; part < parts; ++part) {
-      if (part == 0 || part >= started) UpdateTrailing(front, ld, order, p0, p1, order, pack, part, parts);
-    }
-    for (int k = 1; k < started; ++k) helpers[k].join();
   }
   double* column = w.factor + s.factorStart[f];
   for (std::int32_t j = 0; j < own; ++j) {
