@@ -16,42 +16,31 @@ T* Take(std::int64_t count) {
   return static_cast<T*>(g_solverHeap.allocate(static_cast<std::size_t>(count) * sizeof(T)));
 }
 
-std::int32_t Root(std::int32_t* parent, std::int32_t k) {
-  while (parent[k] != k) {
-    parent[k] = parent[parent[k]];
-    k = parent[k];
-  }
-  return k;
-}
-
 bool IsTerminal(std::int32_t code) { return code == CELL_RED_TERMINAL || code == CELL_BLUE_TERMINAL; }
 
 // Marks every node of a piece without terminal FLOATING, the others
-// UNNUMBERED. `parent` is scratch of nodeCount entries.
-std::int32_t FindFloatingPieces(const NodeRecord* nodes, std::int32_t n, std::int32_t* parent,
+// UNNUMBERED, spreading from the nodes next to a terminal. `stack` is
+// scratch of nodeCount entries: each node enters it once at most.
+std::int32_t FindFloatingPieces(const NodeRecord* nodes, std::int32_t n, std::int32_t* stack,
                                 std::int32_t* position) {
-  for (std::int32_t k = 0; k < n; ++k) parent[k] = k;
-  for (std::int32_t k = 0; k < n; ++k) {
-    for (const std::int32_t other : {nodes[k].north, nodes[k].west}) {
-      if (other < 0) continue;
-      const std::int32_t a = Root(parent, k);
-      const std::int32_t b = Root(parent, other);
-      if (a != b) parent[a < b ? b : a] = a < b ? a : b;
-    }
-  }
-  for (std::int32_t k = 0; k < n; ++k) position[k] = FLOATING;
+  std::fill(position, position + n, FLOATING);
+  std::int32_t top = 0;
   for (std::int32_t k = 0; k < n; ++k) {
     const NodeRecord& node = nodes[k];
-    if (IsTerminal(node.north) || IsTerminal(node.south) || IsTerminal(node.west) ||
-        IsTerminal(node.east)) {
-      position[Root(parent, k)] = UNNUMBERED;
+    if (IsTerminal(node.north) || IsTerminal(node.south) || IsTerminal(node.west) || IsTerminal(node.east)) {
+      position[k] = UNNUMBERED;
+      stack[top++] = k;
     }
   }
-  std::int32_t unknowns = 0;
-  for (std::int32_t k = 0; k < n; ++k) {
-    if (position[Root(parent, k)] == UNNUMBERED) {
-      position[k] = UNNUMBERED;
-      ++unknowns;
+  std::int32_t unknowns = top;
+  while (top > 0) {
+    const NodeRecord& node = nodes[stack[--top]];
+    for (const std::int32_t code : {node.north, node.south, node.west, node.east}) {
+      if (code >= 0 && position[code] == FLOATING) {
+        position[code] = UNNUMBERED;
+        stack[top++] = code;
+        ++unknowns;
+      }
     }
   }
   return unknowns;
