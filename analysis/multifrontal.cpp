@@ -49,7 +49,6 @@
 #include "analysis/shared_state.h"
 #include "analysis/solver_heap.h"
 #include "analysis/subtree_split.h"
-#include "platform/large_pages.h"
 
 std::int32_t g_panelColumns = 32;
 
@@ -497,8 +496,6 @@ SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, co
     releaseBookkeeping();
     return SPARSE_NO_MEMORY;
   }
-  AdviseLargePages(w.factor, static_cast<std::size_t>(s.factorStart[t.fronts]) * sizeof(double));
-  AdviseLargePages(space, static_cast<std::size_t>(workspace) * sizeof(double));
   double* at = space;
   for (int k = 0; k < workers; ++k) {
     w.stack[k] = at;
