@@ -51,12 +51,11 @@
 #include "analysis/subtree_split.h"
 
 std::int32_t g_panelColumns = 32;
+std::int32_t g_sharedFrontOrder = 256;
 
 namespace {
 
 constexpr std::int32_t TOP = -1;  // owner of the fronts above every task
-// From this order on, a front above the tasks shares its updates out.
-constexpr std::int32_t SHARED_FRONT_ORDER = 256;
 
 template <typename T>
 T* Take(std::int64_t count) {
@@ -323,7 +322,7 @@ bool DoFront(Factorisation& w, std::int32_t f, double* top, double* destination,
   AssembleFront(w, f, front, ld, w.rel[worker], w.rowAt[worker]);
   // Fronts above the tasks have the other threads to themselves: each
   // update is shared out by columns.
-  const int parts = w.owner[f] == TOP && order >= SHARED_FRONT_ORDER ? w.threads : 1;
+  const int parts = w.owner[f] == TOP && order >= g_sharedFrontOrder ? w.threads : 1;
   for (std::int32_t p0 = 0; p0 < own; p0 += g_panelColumns) {
     const std::int32_t p1 = std::min(p0 + g_panelColumns, own);
     if (!FactorPanel(front, ld, order, p0, p1, w.pack[worker])) return false;

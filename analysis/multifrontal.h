@@ -34,6 +34,10 @@ void ReleaseFrontStructure(FrontStructure* structure);
 // Columns of a front factored as one panel before the rest of the front is
 // updated; any width gives the same bits. Tests may change it.
 extern std::int32_t g_panelColumns;
+// From this order on, a front above the subtrees that the threads share
+// shares each panel's update out among them by columns; any order gives
+// the same bits. Tests may change it.
+extern std::int32_t g_sharedFrontOrder;
 
 // Factors the system of the unknowns of `tree` on up to `threads` threads
 // (the calling one among them) into *factor, a block the caller releases.

@@ -268,6 +268,15 @@ TEST(SparseEngine, SameBitsOnEveryThreadCountVectorWidthAndPanelWidth) {
     EXPECT_TRUE(SameBits(RunSparse(1).unrounded, reference.unrounded)) << "panel " << panel;
   }
   g_panelColumns = saved;
+  // This picture's fronts are too small to share their updates among the
+  // threads; every front above the subtrees shares them here.
+  const std::int32_t savedShared = g_sharedFrontOrder;
+  g_sharedFrontOrder = 1;
+  for (const int threads : {2, 3}) {
+    EXPECT_TRUE(SameBits(RunSparse(threads).unrounded, reference.unrounded))
+        << threads << " threads, every update shared";
+  }
+  g_sharedFrontOrder = savedShared;
   ClearPicture();
 }
 
