@@ -183,7 +183,7 @@ struct Factorisation {
   double* stack[SPARSE_MAX_THREADS] = {};
   double* pack[SPARSE_MAX_THREADS] = {};
   std::int32_t* rel[SPARSE_MAX_THREADS] = {};
-  std::int32_t* rowAt[SPARSE_MAX_THREADS] = {};  // per position, a row of the front being built
+  std::int32_t* rowAt = nullptr;  // per position, its row in the front being built (see AssembleFront)
   std::atomic<std::int32_t> nextTask{0};
   std::atomic<bool> stop{false};
   std::atomic<bool> notPositive{false};
@@ -229,18 +229,31 @@ bool FactorPanel(double* front, std::int64_t ld, std::int32_t order, std::int32_
   return true;
 }
 
-// `rowAt` is the worker's map from positions to the rows of the front being
-// built: own unknowns come first, then the border in ascending order.
+// The front's rows are its own unknowns, then its border in ascending
+// order. The rows of positions up to `mapped` are kept in w.rowAt: a task
+// maps the positions of its own subtree, which no other worker reaches.
+// Those above it belong to the fronts above the tasks, which the other
+// workers' fronts reach too; they are looked up in the border. The fronts
+// above the tasks run after all tasks and map every position.
 void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::int64_t ld,
-                   std::int32_t* rel, std::int32_t* rowAt) {
+                   std::int32_t* rel, std::int32_t mapped) {
   const EliminationTree& t = w.tree;
   const FrontStructure& s = w.structure;
   const std::int32_t order = Order(t, s, f);
   const std::int32_t first = t.first[f];
   const std::int32_t own = t.size[f];
   const std::int32_t* border = s.border + s.borderStart[f];
+  const std::int32_t* borderEnd = border + (order - own);
+  std::int32_t* rowAt = w.rowAt;
   for (std::int32_t p = first; p < first + own; ++p) rowAt[p] = p - first;
-  for (std::int32_t b = 0; b < order - own; ++b) rowAt[border[b]] = own + b;
+  const std::int32_t* beyond = border;  // the first border position above `mapped`
+  for (; beyond < borderEnd && *beyond <= mapped; ++beyond) {
+    rowAt[*beyond] = own + static_cast<std::int32_t>(beyond - border);
+  }
+  const auto rowOf = [&](std::int32_t q) {
+    if (q <= mapped) return rowAt[q];
+    return own + static_cast<std::int32_t>(std::lower_bound(beyond, borderEnd, q) - border);
+  };
   // Only on and below the diagonal is read; the kernels' tiles start up to
   // two row blocks above it, and those rows must hold numbers too. The
   // first columns are cleared whole, in one piece.
@@ -258,7 +271,7 @@ void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::i
       if (code >= 0) {
         ++coupled;
         const std::int32_t q = t.position[code];
-        if (q > p) front[j * ld + rowAt[q]] = -1.0;
+        if (q > p) front[j * ld + rowOf(q)] = -1.0;
       } else if (code == CELL_RED_TERMINAL || code == CELL_BLUE_TERMINAL) {
         ++coupled;
       }
@@ -271,7 +284,16 @@ void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::i
     const std::int32_t c = children[i];
     const std::int32_t m = BorderSize(s, c);
     const std::int32_t* childBorder = s.border + s.borderStart[c];
-    for (std::int32_t a = 0; a < m; ++a) rel[a] = rowAt[childBorder[a]];
+    const std::int32_t* at = beyond;
+    for (std::int32_t a = 0; a < m; ++a) {
+      const std::int32_t q = childBorder[a];
+      if (q <= mapped) {
+        rel[a] = rowAt[q];
+      } else {
+        while (*at < q) ++at;
+        rel[a] = own + static_cast<std::int32_t>(at - border);
+      }
+    }
     // Rows that follow each other in the child mostly do in the front too:
     // runs[b] is the last row of the run that row b starts.
     std::int32_t* runs = rel + m;
@@ -312,14 +334,15 @@ void UpdateInParts(double* front, std::int64_t ld, std::int32_t order, std::int3
 
 // Builds and factors front f at `top`, stores its columns in the factor and
 // its update matrix at `destination`. False on a pivot that is not positive.
-bool DoFront(Factorisation& w, std::int32_t f, double* top, double* destination, int worker) {
+bool DoFront(Factorisation& w, std::int32_t f, double* top, double* destination, int worker,
+             std::int32_t mapped) {
   const EliminationTree& t = w.tree;
   const FrontStructure& s = w.structure;
   const std::int32_t order = Order(t, s, f);
   const std::int32_t own = t.size[f];
   const std::int64_t ld = FrontLeading(order);
   double* front = top;
-  AssembleFront(w, f, front, ld, w.rel[worker], w.rowAt[worker]);
+  AssembleFront(w, f, front, ld, w.rel[worker], mapped);
   // Fronts above the tasks have the other threads to themselves: each
   // update is shared out by columns.
   const int parts = w.owner[f] == TOP && order >= g_sharedFrontOrder ? w.threads : 1;
@@ -390,11 +413,14 @@ bool Stopped(Factorisation& w) {
 
 void RunFronts(Factorisation& w, int worker, std::int32_t task, std::int32_t from, std::int32_t to) {
   double* stack = w.stack[worker];
+  // A task maps the positions of its own subtree; the fronts above the
+  // tasks run after them, on one thread, and map all.
+  const std::int32_t mapped = task == TOP ? w.tree.unknowns : w.tree.first[to] + w.tree.size[to] - 1;
   WalkStack(w.tree, w.structure, w.owner, w.stackAt, task, from, to,
             [&](std::int32_t f, std::int64_t top, std::int64_t base, bool handedOff) {
               if (Stopped(w)) return false;
               double* destination = handedOff ? w.handoff[task] : stack + base;
-              if (!DoFront(w, f, stack + top, destination, worker)) {
+              if (!DoFront(w, f, stack + top, destination, worker, mapped)) {
                 w.notPositive.store(true, std::memory_order_relaxed);
                 w.stop.store(true, std::memory_order_relaxed);
                 return false;
@@ -471,9 +497,9 @@ SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, co
   const std::int64_t packSize = (static_cast<std::int64_t>(largestOrder) + PACK_ROWS) * g_panelColumns;
   const std::int64_t firstStack = std::max(taskStack, topStack);
   const std::int64_t workspace = firstStack + (workers - 1) * taskStack + handoff + workers * packSize;
-  // Per worker: a child's rows in its parent and their runs, then the map of positions to rows.
+  // Per worker a child's rows in its parent and their runs; then the map of positions to rows.
   const std::int64_t relSize = 2 * (static_cast<std::int64_t>(largestOrder) + 1);
-  const std::int64_t indices = workers * (relSize + t.unknowns);
+  const std::int64_t indices = workers * relSize + t.unknowns;
 
   // Everything large, before the first front, and only if it fits: the
   // rest of the process must not starve.
@@ -505,11 +531,11 @@ SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, co
     const std::int64_t m = BorderSize(s, w.taskRoot[k]);
     at += m * m;
   }
+  w.rowAt = rel + workers * relSize;
   for (int k = 0; k < workers; ++k) {
     w.pack[k] = at;
     at += packSize;
-    w.rel[k] = rel + k * (relSize + t.unknowns);
-    w.rowAt[k] = w.rel[k] + relSize;
+    w.rel[k] = rel + k * relSize;
   }
 
   StoreProgress(0.0f);
