@@ -513,9 +513,9 @@ SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, co
   }
   w.factor = Take<double>(s.factorStart[t.fronts]);
   auto* space = Take<double>(workspace);
-  auto* rel = Take<std::int32_t>(indices);
-  if (w.factor == nullptr || space == nullptr || rel == nullptr) {
-    Release(rel);
+  auto* indexSpace = Take<std::int32_t>(indices);
+  if (w.factor == nullptr || space == nullptr || indexSpace == nullptr) {
+    Release(indexSpace);
     Release(space);
     Release(w.factor);
     releaseBookkeeping();
@@ -531,18 +531,18 @@ SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, co
     const std::int64_t m = BorderSize(s, w.taskRoot[k]);
     at += m * m;
   }
-  w.rowAt = rel + workers * relSize;
+  w.rowAt = indexSpace + workers * relSize;
   for (int k = 0; k < workers; ++k) {
     w.pack[k] = at;
     at += packSize;
-    w.rel[k] = rel + k * relSize;
+    w.rel[k] = indexSpace + k * relSize;
   }
 
   StoreProgress(0.0f);
   RunOnThreads(workers, [&w](int worker) { RunTasks(w, worker); });
   if (!Stopped(w) && t.fronts > 0) RunFronts(w, 0, TOP, 0, t.fronts - 1);
 
-  Release(rel);
+  Release(indexSpace);
   Release(space);
   releaseBookkeeping();
   if (w.notPositive.load()) {
