@@ -15,6 +15,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "analysis/vector_width.h"
 
@@ -143,6 +144,68 @@ __attribute__((target("avx512f"))) void Tile8(double* c, std::int64_t ld, const 
   for (int t = 0; t < 8; ++t) _mm512_storeu_pd(c + t * ld, acc[t]);
 }
 
+// ---- column steps and additions: one loop, compiled for each width -------
+//
+// Each entry is computed alone, as the scalar loop does, so the compiler's
+// vectors round every entry exactly as that loop.
+
+__attribute__((always_inline)) inline bool FactorColumnsLoop(double* front, std::int64_t ld, std::int32_t order,
+                                                             std::int32_t p0, std::int32_t p1) {
+  for (std::int32_t j = p0; j < p1; ++j) {
+    double* column = front + j * ld;
+    const double pivot = column[j];
+    if (!(pivot > 0.0)) return false;
+    const double root = std::sqrt(pivot);
+    column[j] = root;
+    for (std::int32_t i = j + 1; i < order; ++i) column[i] = column[i] / root;
+    for (std::int32_t k = j + 1; k < p1; ++k) {
+      double* later = front + k * ld;
+      const double scale = column[k];
+      for (std::int32_t i = k; i < order; ++i) later[i] = later[i] - column[i] * scale;
+    }
+  }
+  return true;
+}
+
+__attribute__((always_inline)) inline void AddUpdateLoop(double* front, std::int64_t ld, const double* update,
+                                                         std::int32_t m, const std::int32_t* rel,
+                                                         const std::int32_t* runs) {
+  for (std::int32_t a = 0; a < m; ++a) {
+    double* column = front + rel[a] * ld;
+    const double* source = update + static_cast<std::int64_t>(a) * m;
+    for (std::int32_t b = a; b < m; b = runs[b] + 1) {
+      double* target = column + rel[b];
+      for (std::int32_t i = 0; i <= runs[b] - b; ++i) target[i] += source[b + i];
+    }
+  }
+}
+
+bool FactorColumns2(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0, std::int32_t p1) {
+  return FactorColumnsLoop(front, ld, order, p0, p1);
+}
+__attribute__((target("avx"))) bool FactorColumns4(double* front, std::int64_t ld, std::int32_t order,
+                                                   std::int32_t p0, std::int32_t p1) {
+  return FactorColumnsLoop(front, ld, order, p0, p1);
+}
+__attribute__((target("avx512f"))) bool FactorColumns8(double* front, std::int64_t ld, std::int32_t order,
+                                                       std::int32_t p0, std::int32_t p1) {
+  return FactorColumnsLoop(front, ld, order, p0, p1);
+}
+
+void AddUpdate2(double* front, std::int64_t ld, const double* update, std::int32_t m, const std::int32_t* rel,
+                const std::int32_t* runs) {
+  AddUpdateLoop(front, ld, update, m, rel, runs);
+}
+__attribute__((target("avx"))) void AddUpdate4(double* front, std::int64_t ld, const double* update,
+                                               std::int32_t m, const std::int32_t* rel, const std::int32_t* runs) {
+  AddUpdateLoop(front, ld, update, m, rel, runs);
+}
+__attribute__((target("avx512f"))) void AddUpdate8(double* front, std::int64_t ld, const double* update,
+                                                   std::int32_t m, const std::int32_t* rel,
+                                                   const std::int32_t* runs) {
+  AddUpdateLoop(front, ld, update, m, rel, runs);
+}
+
 Tile TileFor(VectorWidth width) {
   switch (width) {
     case VECTOR_8:
@@ -155,6 +218,29 @@ Tile TileFor(VectorWidth width) {
 }
 
 }  // namespace
+
+bool FactorColumns(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0, std::int32_t p1) {
+  switch (VectorWidthInUse()) {
+    case VECTOR_8:
+      return FactorColumns8(front, ld, order, p0, p1);
+    case VECTOR_4:
+      return FactorColumns4(front, ld, order, p0, p1);
+    default:
+      return FactorColumns2(front, ld, order, p0, p1);
+  }
+}
+
+void AddUpdate(double* front, std::int64_t ld, const double* update, std::int32_t m, const std::int32_t* rel,
+               const std::int32_t* runs) {
+  switch (VectorWidthInUse()) {
+    case VECTOR_8:
+      return AddUpdate8(front, ld, update, m, rel, runs);
+    case VECTOR_4:
+      return AddUpdate4(front, ld, update, m, rel, runs);
+    default:
+      return AddUpdate2(front, ld, update, m, rel, runs);
+  }
+}
 
 void PackPanel(const double* front, std::int64_t ld, std::int32_t order, std::int32_t p0,
                std::int32_t p1, double* pack) {

@@ -16,6 +16,18 @@ inline std::int64_t FrontLeading(std::int32_t order) {
   return (static_cast<std::int64_t>(order) + 2 * PACK_ROWS - 1) / PACK_ROWS * PACK_ROWS;
 }
 
+// Columns p0 .. p1 - 1 of a front, one by one: the pivot's square root,
+// the column below it divided by that root, and the later columns up to
+// p1 - 1 updated by it. False at a pivot that is not positive.
+bool FactorColumns(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0, std::int32_t p1);
+
+// Adds a child's update matrix (m x m by columns, read on and below the
+// diagonal) into its parent's front: the child's row a is the front's row
+// rel[a], and the child's rows b .. runs[b] are front rows that follow each
+// other.
+void AddUpdate(double* front, std::int64_t ld, const double* update, std::int32_t m, const std::int32_t* rel,
+               const std::int32_t* runs);
+
 // Copies rows p1 .. order - 1 of the factored panel of columns p0 .. p1 - 1
 // into `pack`, (order - p1 + PACK_ROWS) * (p1 - p0) doubles.
 void PackPanel(const double* front, std::int64_t ld, std::int32_t order, std::int32_t p0,

@@ -38,7 +38,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <system_error>
@@ -196,25 +195,6 @@ struct Factorisation {
 // only a narrow strip is ever done one column at a time.
 constexpr std::int32_t SUB_PANEL_COLUMNS = 8;
 
-// Within the columns p0 .. p1 - 1, column by column: the pivot, the column
-// below it, and the updates of the later columns of p0 .. p1 - 1.
-bool FactorColumns(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0, std::int32_t p1) {
-  for (std::int32_t j = p0; j < p1; ++j) {
-    double* column = front + j * ld;
-    const double pivot = column[j];
-    if (!(pivot > 0.0)) return false;
-    const double root = std::sqrt(pivot);
-    column[j] = root;
-    for (std::int32_t i = j + 1; i < order; ++i) column[i] = column[i] / root;
-    for (std::int32_t k = j + 1; k < p1; ++k) {
-      double* later = front + k * ld;
-      const double scale = column[k];
-      for (std::int32_t i = k; i < order; ++i) later[i] = later[i] - column[i] * scale;
-    }
-  }
-  return true;
-}
-
 // The panel p0 .. p1 - 1 in sub-panels; `pack` is scratch.
 bool FactorPanel(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0, std::int32_t p1,
                  double* pack) {
@@ -300,15 +280,7 @@ void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::i
     for (std::int32_t b = m - 1; b >= 0; --b) {
       runs[b] = b + 1 < m && rel[b + 1] == rel[b] + 1 ? runs[b + 1] : b;
     }
-    const double* update = w.updateAt[c];
-    for (std::int32_t a = 0; a < m; ++a) {
-      double* column = front + rel[a] * ld;
-      const double* source = update + static_cast<std::int64_t>(a) * m;
-      for (std::int32_t b = a; b < m; b = runs[b] + 1) {
-        double* target = column + rel[b];
-        for (std::int32_t i = 0; i <= runs[b] - b; ++i) target[i] += source[b + i];
-      }
-    }
+    AddUpdate(front, ld, w.updateAt[c], m, rel, runs);
   }
 }
 
