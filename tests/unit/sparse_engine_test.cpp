@@ -302,9 +302,9 @@ TEST(SparseEngine, SameBitsAsCommittedOnEveryPlatform) {
     std::uint64_t hash;
   };
   const Case cases[] = {
-      {"large holes", LargeHoles, 4083206482306172964u},
+      {"large holes", LargeHoles, 13291573982607738123u},
       {"meander", [] { Rng rng(3); for (int i = 0; i < 5; ++i) Meander(rng); }, 11066529683912536956u},
-      {"wide block", [] { Rng rng(8); WideBlock(rng); }, 3899656380826042061u},
+      {"wide block", [] { Rng rng(8); WideBlock(rng); }, 7877453730214327469u},
   };
   for (const Case& c : cases) {
     c.draw();

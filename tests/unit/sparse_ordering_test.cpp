@@ -95,4 +95,31 @@ TEST(SparseOrdering, NoSeparatorOfAFullBlockIsLongerThanItsShorterSide) {
   }
 }
 
+TEST(SparseOrdering, TheFirstCutOfASquareLeavesEachSideAtLeastThreeTenths) {
+  // The shortest staircase within the middle third of a square's diagonal
+  // range slices off a corner of 2/9 of its pixels; unbalanced halves make
+  // the factor larger.
+  const int side = 30;
+  std::vector<std::string> rows(side, std::string(side, '#'));
+  for (std::string& row : rows) {
+    row.front() = 'R';
+    row.back() = 'B';
+  }
+  const Ordered o = Order(rows);
+  ASSERT_GE(o.frontSizes.size(), 3u);
+  const std::int32_t root = static_cast<std::int32_t>(o.frontSizes.size()) - 1;
+  const std::int32_t second = root - 1;                 // the later half
+  const std::int32_t first = second - o.subtrees[second];  // the earlier half
+  ASSERT_GE(first, 0);
+  auto unknownsBelow = [&](std::int32_t f) {
+    std::int32_t sum = 0;
+    for (std::int32_t g = f - o.subtrees[f] + 1; g <= f; ++g) sum += o.frontSizes[g];
+    return sum;
+  };
+  EXPECT_EQ(unknownsBelow(first) + unknownsBelow(second) + o.frontSizes[root], o.unknowns);
+  for (const std::int32_t half : {first, second}) {
+    EXPECT_GE(10 * unknownsBelow(half), 3 * o.unknowns) << "front " << half;
+  }
+}
+
 }  // namespace
