@@ -47,6 +47,7 @@ SparseOutcome FactorFronts(const EliminationTree& tree, const FrontStructure& st
 
 // Forward and back substitution with the factor, on up to `threads`
 // threads with the same bits: x holds the right-hand side by position on
-// entry and the solution on return.
-void SolveWithFactor(const EliminationTree& tree, const FrontStructure& structure,
+// entry and the solution on return. False, with x as it was, when memory
+// ran out.
+bool SolveWithFactor(const EliminationTree& tree, const FrontStructure& structure,
                      const double* factor, double* x, int threads);

@@ -49,7 +49,9 @@ SparseOutcome SolveSparse(const ConductorGrid* grid, NodeRecord* nodes, std::int
   if (outcome == SPARSE_SOLVED) {
     g_solverPhase.store(2, std::memory_order_relaxed);
     for (std::int32_t p = 0; p < tree.unknowns; ++p) x[p] = RightHandSide(nodes[tree.nodeAt[p]]);
-    SolveWithFactor(tree, structure, factor, x, threads);
+    if (!SolveWithFactor(tree, structure, factor, x, threads)) outcome = SPARSE_NO_MEMORY;
+  }
+  if (outcome == SPARSE_SOLVED) {
     for (std::int32_t k = 0; k < nodeCount; ++k) {
       const std::int32_t p = tree.position[k];
       const double potential = p >= 0 ? x[p] : -1.0;

@@ -23,6 +23,7 @@
 
 #include "analysis/multifrontal.h"
 #include "analysis/shared_state.h"
+#include "analysis/solver_heap.h"
 #include "analysis/subtree_split.h"
 
 namespace {
@@ -32,6 +33,8 @@ struct Solve {
   const FrontStructure& s;
   const double* factor;
   double* x;
+  double* scratch = nullptr;  // per worker, the largest front's order of doubles
+  std::int32_t largestOrder = 0;
   std::int32_t tasks = 0;
   std::int32_t taskRoot[SPARSE_MAX_THREADS * TASKS_PER_THREAD] = {};
   std::atomic<std::int32_t> nextTask{0};
@@ -52,14 +55,18 @@ void ReportProgress(Solve& w, bool backward) {
 
 // Forward through front f. The updates of border rows from `from` to
 // `to` - 1 (counted within the border) are done; the front's own values
-// are solved only if `solveOwn`, and read as they are otherwise.
-void ForwardFront(const Solve& w, std::int32_t f, bool solveOwn, std::int32_t from, std::int32_t to) {
+// are solved only if `solveOwn`, and read as they are otherwise. The
+// border rows are gathered into `y` (the front's order of doubles) and
+// scattered back once: each takes the same updates in the same order as
+// in place.
+void ForwardFront(const Solve& w, std::int32_t f, bool solveOwn, std::int32_t from, std::int32_t to, double* y) {
   const EliminationTree& t = w.t;
   const std::int32_t own = t.size[f];
   const std::int32_t order = own + BorderSize(w.s, f);
   const std::int32_t* border = w.s.border + w.s.borderStart[f];
   double* x = w.x;
   double* v = x + t.first[f];
+  for (std::int32_t b = from; b < to; ++b) y[b] = x[border[b]];
   // Column j starts at its diagonal: element i of it is column[i - j].
   const double* column = w.factor + w.s.factorStart[f];
   for (std::int32_t j = 0; j < own; column += order - j, ++j) {
@@ -69,27 +76,49 @@ void ForwardFront(const Solve& w, std::int32_t f, bool solveOwn, std::int32_t fr
       v[j] = value;
       for (std::int32_t i = j + 1; i < own; ++i) v[i] = v[i] - column[i - j] * value;
     }
-    for (std::int32_t i = own + from; i < own + to; ++i) {
-      x[border[i - own]] = x[border[i - own]] - column[i - j] * value;
-    }
+    const double* below = column + own - j;
+    for (std::int32_t b = from; b < to; ++b) y[b] = y[b] - below[b] * value;
   }
+  for (std::int32_t b = from; b < to; ++b) x[border[b]] = y[b];
 }
 
-void BackwardFront(const Solve& w, std::int32_t f) {
+// The sum of a[i] * b[i] for i < n, in four running sums (by i modulo 4)
+// added up at the end: four chains of additions instead of one that each
+// must wait for the last.
+double Dot(const double* a, const double* b, std::int32_t n) {
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  std::int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    s0 = s0 + a[i] * b[i];
+    s1 = s1 + a[i + 1] * b[i + 1];
+    s2 = s2 + a[i + 2] * b[i + 2];
+    s3 = s3 + a[i + 3] * b[i + 3];
+  }
+  if (i < n) s0 = s0 + a[i] * b[i];
+  if (i + 1 < n) s1 = s1 + a[i + 1] * b[i + 1];
+  if (i + 2 < n) s2 = s2 + a[i + 2] * b[i + 2];
+  return (s0 + s1) + (s2 + s3);
+}
+
+// Backward through front f, with its own values and its border's gathered
+// into `y` (the front's order of doubles). The value just solved enters
+// each sum last, so the rest of the sum need not wait for it.
+void BackwardFront(const Solve& w, std::int32_t f, double* y) {
   const EliminationTree& t = w.t;
   const std::int32_t own = t.size[f];
   const std::int32_t order = own + BorderSize(w.s, f);
   const std::int32_t* border = w.s.border + w.s.borderStart[f];
-  const double* x = w.x;
   double* v = w.x + t.first[f];
+  for (std::int32_t i = 0; i < own; ++i) y[i] = v[i];
+  for (std::int32_t i = own; i < order; ++i) y[i] = w.x[border[i - own]];
   const double* column = w.factor + w.s.factorStart[f + 1];
   for (std::int32_t j = own - 1; j >= 0; --j) {
     column -= order - j;
-    double value = v[j];
-    for (std::int32_t i = j + 1; i < own; ++i) value = value - column[i - j] * v[i];
-    for (std::int32_t i = own; i < order; ++i) value = value - column[i - j] * x[border[i - own]];
-    v[j] = value / column[0];
+    double value = y[j];
+    if (j + 1 < order) value = (value - Dot(column + 2, y + j + 2, order - j - 2)) - column[1] * y[j + 1];
+    y[j] = value / column[0];
   }
+  for (std::int32_t i = 0; i < own; ++i) v[i] = y[i];
 }
 
 // Border rows of front f at or below `last`: those inside a subtree whose
@@ -99,19 +128,24 @@ std::int32_t BorderWithin(const Solve& w, std::int32_t f, std::int32_t last) {
   return static_cast<std::int32_t>(std::upper_bound(border, border + BorderSize(w.s, f), last) - border);
 }
 
-void RunTasks(Solve& w, bool backward, bool reports) {
+double* Scratch(const Solve& w, int worker) {
+  return w.scratch + static_cast<std::int64_t>(worker) * w.largestOrder;
+}
+
+void RunTasks(Solve& w, bool backward, int worker) {
+  double* y = Scratch(w, worker);
   for (std::int32_t k = w.nextTask.fetch_add(1); k < w.tasks; k = w.nextTask.fetch_add(1)) {
     const std::int32_t root = w.taskRoot[k];
     const std::int32_t last = LastPosition(w.t, root);
     if (backward) {
-      for (std::int32_t f = root; f >= FirstFront(w.t, root); --f) BackwardFront(w, f);
+      for (std::int32_t f = root; f >= FirstFront(w.t, root); --f) BackwardFront(w, f, y);
     } else {
       for (std::int32_t f = FirstFront(w.t, root); f <= root; ++f) {
-        ForwardFront(w, f, true, 0, BorderWithin(w, f, last));
+        ForwardFront(w, f, true, 0, BorderWithin(w, f, last), y);
       }
     }
     w.frontsDone.fetch_add(w.t.subtree[root], std::memory_order_relaxed);
-    if (reports) ReportProgress(w, backward);
+    if (worker == 0) ReportProgress(w, backward);
   }
 }
 
@@ -119,15 +153,22 @@ void RunTasks(Solve& w, bool backward, bool reports) {
 // alone reports progress.
 void RunTasksOnThreads(Solve& w, bool backward, int threads) {
   w.nextTask.store(0);
-  RunOnThreads(threads, [&w, backward](int worker) { RunTasks(w, backward, worker == 0); });
+  RunOnThreads(threads, [&w, backward](int worker) { RunTasks(w, backward, worker); });
 }
 
 }  // namespace
 
-void SolveWithFactor(const EliminationTree& t, const FrontStructure& s, const double* factor, double* x,
+bool SolveWithFactor(const EliminationTree& t, const FrontStructure& s, const double* factor, double* x,
                      int threads) {
   Solve w{t, s, factor, x};
   threads = std::max(1, std::min(threads, SPARSE_MAX_THREADS));
+  for (std::int32_t f = 0; f < t.fronts; ++f) {
+    w.largestOrder = std::max(w.largestOrder, t.size[f] + BorderSize(s, f));
+  }
+  w.scratch = static_cast<double*>(
+      g_solverHeap.allocate((static_cast<std::size_t>(threads) * w.largestOrder + 1) * sizeof(double)));
+  if (w.scratch == nullptr) return false;
+  double* y = Scratch(w, 0);
   if (threads > 1) {
     // Subtrees weighed by their share of the factor, which the solves read once.
     const auto weight = [&](std::int32_t root) {
@@ -146,9 +187,9 @@ void SolveWithFactor(const EliminationTree& t, const FrontStructure& s, const do
     if (next < w.tasks && f == FirstFront(t, inOrder[next])) {
       const std::int32_t root = inOrder[next++];
       const std::int32_t last = LastPosition(t, root);
-      for (; f <= root; ++f) ForwardFront(w, f, false, BorderWithin(w, f, last), BorderSize(s, f));
+      for (; f <= root; ++f) ForwardFront(w, f, false, BorderWithin(w, f, last), BorderSize(s, f), y);
     } else {
-      ForwardFront(w, f, true, 0, BorderSize(s, f));
+      ForwardFront(w, f, true, 0, BorderSize(s, f), y);
       ++f;
       w.frontsDone.fetch_add(1, std::memory_order_relaxed);
       ReportProgress(w, false);
@@ -161,11 +202,13 @@ void SolveWithFactor(const EliminationTree& t, const FrontStructure& s, const do
     if (next >= 0 && f == inOrder[next]) {
       f = FirstFront(t, inOrder[next--]) - 1;
     } else {
-      BackwardFront(w, f);
+      BackwardFront(w, f, y);
       --f;
       w.frontsDone.fetch_add(1, std::memory_order_relaxed);
       ReportProgress(w, true);
     }
   }
   RunTasksOnThreads(w, true, threads);
+  g_solverHeap.release(w.scratch);
+  return true;
 }
