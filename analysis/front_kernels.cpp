@@ -157,7 +157,8 @@ __attribute__((always_inline)) inline bool FactorColumnsLoop(double* front, std:
     if (!(pivot > 0.0)) return false;
     const double root = std::sqrt(pivot);
     column[j] = root;
-    for (std::int32_t i = j + 1; i < order; ++i) column[i] = column[i] / root;
+    const double inverse = 1.0 / root;
+    for (std::int32_t i = j + 1; i < order; ++i) column[i] = column[i] * inverse;
     for (std::int32_t k = j + 1; k < p1; ++k) {
       double* later = front + k * ld;
       const double scale = column[k];

@@ -17,8 +17,9 @@ inline std::int64_t FrontLeading(std::int32_t order) {
 }
 
 // Columns p0 .. p1 - 1 of a front, one by one: the pivot's square root,
-// the column below it divided by that root, and the later columns up to
-// p1 - 1 updated by it. False at a pivot that is not positive.
+// the column below it times that root's reciprocal (one division a column:
+// a division per entry took a third of this step's time), and the later
+// columns up to p1 - 1 updated by it. False at a pivot that is not positive.
 bool FactorColumns(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0, std::int32_t p1);
 
 // Adds a child's update matrix (m x m by columns, read on and below the

@@ -302,9 +302,9 @@ TEST(SparseEngine, SameBitsAsCommittedOnEveryPlatform) {
     std::uint64_t hash;
   };
   const Case cases[] = {
-      {"large holes", LargeHoles, 18063827867705721417u},
-      {"meander", [] { Rng rng(3); for (int i = 0; i < 5; ++i) Meander(rng); }, 11066529683912536956u},
-      {"wide block", [] { Rng rng(8); WideBlock(rng); }, 12530611154781133373u},
+      {"large holes", LargeHoles, 3808676756947119950u},
+      {"meander", [] { Rng rng(3); for (int i = 0; i < 5; ++i) Meander(rng); }, 2943867825323750893u},
+      {"wide block", [] { Rng rng(8); WideBlock(rng); }, 10921176645584858021u},
   };
   for (const Case& c : cases) {
     c.draw();
