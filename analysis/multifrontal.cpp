@@ -7,9 +7,8 @@
 //     pixels is cut at the row, column or diagonal staircase with the
 //     fewest of them among those that leave at least 3/10 of them on each
 //     side; both halves are numbered first, the cut (the separator) after
-//     them. Each region
-//     of at most LEAF_UNKNOWNS, and each separator, is a front; fronts are
-//     numbered in postorder.
+//     them. Each region of at most LEAF_UNKNOWNS, and each separator, is a
+//     front; fronts are numbered in postorder.
 //  3. Front f is a dense symmetric matrix over its own unknowns followed by
 //     its border, the later unknowns its subtree is coupled to:
 //
