@@ -26,7 +26,7 @@ SparseOutcome SolveSparse(const ConductorGrid* grid, NodeRecord* nodes, std::int
   if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
   if (threads <= 0) threads = 1;
   EliminationTree tree;
-  if (!OrderByNestedDissection(grid, nodes, nodeCount, &tree)) return SPARSE_NO_MEMORY;
+  if (!OrderByNestedDissection(grid, nodes, nodeCount, threads, &tree)) return SPARSE_NO_MEMORY;
   FrontStructure structure;
   if (!AnalyseFronts(tree, nodes, &structure)) {
     ReleaseEliminationTree(&tree);

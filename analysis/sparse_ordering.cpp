@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <system_error>
+#include <thread>
 
 #include "analysis/solver_heap.h"
 
@@ -162,7 +164,8 @@ std::int64_t Shrink(const Dissection& d, Region& r) {
 struct Cut {
   Direction direction;
   std::int32_t line;
-  std::int32_t count;  // its conducting pixels
+  std::int32_t count;   // its conducting pixels
+  std::int64_t before;  // the region's conducting pixels on its lower side
 };
 
 // Of the lines in one direction that leave at least 3/10 of the region's
@@ -175,25 +178,24 @@ struct Cut {
 Cut BestLine(const Dissection& d, const Region& r, Direction direction, std::int64_t count) {
   const std::int32_t* counts = d.lineCounts[direction];
   const std::int64_t least = count * 3 / 10;
-  Cut best{direction, -1, 0};
+  Cut best{direction, -1, 0, 0};
   std::int64_t bestSmaller = 0;
-  std::int32_t middle = -1;
+  Cut middle{direction, -1, 0, 0};
   std::int64_t before = 0;  // pixels on the lines ahead of `line`
   for (std::int32_t line = r.low[direction]; line < r.high[direction]; ++line) {
     const std::int32_t c = counts[line];
     const std::int64_t after = count - before - c;
-    if (middle < 0 && 2 * (before + c) >= count) middle = line;
+    if (middle.line < 0 && 2 * (before + c) >= count) middle = {direction, line, c, before};
     if (before >= least && after >= least) {
       const std::int64_t smaller = std::min(before, after);
       if (best.line < 0 || c < best.count || (c == best.count && smaller > bestSmaller)) {
-        best = {direction, line, c};
+        best = {direction, line, c, before};
         bestSmaller = smaller;
       }
     }
     before += c;
   }
-  if (best.line < 0) best = {direction, middle, counts[middle]};
-  return best;
+  return best.line < 0 ? middle : best;
 }
 
 // The line with the fewest conducting pixels of the four directions; of
@@ -227,6 +229,37 @@ std::int32_t AddFront(Dissection& d, std::int32_t first, std::int32_t size, std:
   return f.count++;
 }
 
+// Numbers the conducting pixels of the cut line within the region.
+void NumberSeparator(Dissection& d, const Region& r, const Cut& cut) {
+  if (cut.direction == DIRECTION_Y) {
+    std::int32_t from, to;
+    RowSpan(d, r, cut.line, &from, &to);
+    for (std::int32_t x = from; x < to; ++x) {
+      if (Active(d, x, cut.line)) Number(d, x, cut.line);
+    }
+    return;
+  }
+  // Every other line meets a row in one pixel at most.
+  for (std::int32_t y = r.low[DIRECTION_Y]; y < r.high[DIRECTION_Y]; ++y) {
+    std::int32_t from, to;
+    RowSpan(d, r, y, &from, &to);
+    const std::int32_t x = cut.line - (cut.direction == DIRECTION_X   ? 0
+                                       : cut.direction == DIRECTION_U ? y
+                                                                       : VShift(d, y));
+    if (x >= from && x < to && Active(d, x, y)) Number(d, x, y);
+  }
+}
+
+Region Below(Region r, const Cut& cut) {
+  r.high[cut.direction] = cut.line;
+  return r;
+}
+
+Region Above(Region r, const Cut& cut) {
+  r.low[cut.direction] = cut.line + 1;
+  return r;
+}
+
 // Numbers the conducting pixels of the region, separator after both
 // halves; returns the number of fronts added (0 when it holds none).
 std::int32_t Dissect(Dissection& d, Region r) {
@@ -244,30 +277,96 @@ std::int32_t Dissect(Dissection& d, Region r) {
     return AddFront(d, first, d.next - first, 1) < 0 ? 0 : 1;
   }
   const Cut cut = ChooseCut(d, r, count);
-  Region low = r, high = r;
-  low.high[cut.direction] = cut.line;
-  high.low[cut.direction] = cut.line + 1;
-  std::int32_t below = Dissect(d, low);
-  below += Dissect(d, high);
+  std::int32_t below = Dissect(d, Below(r, cut));
+  below += Dissect(d, Above(r, cut));
   if (d.outOfMemory) return 0;
   const std::int32_t separator = d.next;
-  if (cut.direction == DIRECTION_Y) {
-    std::int32_t from, to;
-    RowSpan(d, r, cut.line, &from, &to);
-    for (std::int32_t x = from; x < to; ++x) {
-      if (Active(d, x, cut.line)) Number(d, x, cut.line);
-    }
-  } else {
-    // Every other line meets a row in one pixel at most.
-    for (std::int32_t y = r.low[DIRECTION_Y]; y < r.high[DIRECTION_Y]; ++y) {
-      std::int32_t from, to;
-      RowSpan(d, r, y, &from, &to);
-      const std::int32_t x = cut.line - (cut.direction == DIRECTION_X   ? 0
-                                         : cut.direction == DIRECTION_U ? y
-                                                                         : VShift(d, y));
-      if (x >= from && x < to && Active(d, x, y)) Number(d, x, y);
+  NumberSeparator(d, r, cut);
+  return AddFront(d, separator, d.next - separator, below + 1) < 0 ? 0 : below + 1;
+}
+
+// Line counts for every thread of the ordering: one set after another.
+struct LinePool {
+  std::int32_t* block;
+  std::int64_t perSet;
+  std::int32_t width, height;
+  std::int64_t diagonals;
+};
+
+void UseLineCounts(Dissection& d, const LinePool& pool, int set) {
+  std::int32_t* at = pool.block + set * pool.perSet;
+  d.lineCounts[DIRECTION_X] = at;
+  d.lineCounts[DIRECTION_Y] = at + pool.width;
+  d.lineCounts[DIRECTION_U] = at + pool.width + pool.height;
+  d.lineCounts[DIRECTION_V] = at + pool.width + pool.height + pool.diagonals;
+}
+
+// Appends the fronts of `part` to d's and releases part's list.
+void TakeFronts(Dissection& d, Dissection& part) {
+  FrontList& f = d.fronts;
+  const std::int32_t needed = f.count + part.fronts.count;
+  if (!d.outOfMemory && !part.outOfMemory && needed > f.capacity) {
+    const std::int32_t capacity = std::max(needed, 2 * f.capacity);
+    if (Grow(&f.first, f.count, capacity) && Grow(&f.size, f.count, capacity) &&
+        Grow(&f.subtree, f.count, capacity)) {
+      f.capacity = capacity;
+    } else {
+      d.outOfMemory = true;
     }
   }
+  d.outOfMemory = d.outOfMemory || part.outOfMemory;
+  if (!d.outOfMemory) {
+    const std::size_t bytes = static_cast<std::size_t>(part.fronts.count) * sizeof(std::int32_t);
+    if (bytes > 0) {
+      std::memcpy(f.first + f.count, part.fronts.first, bytes);
+      std::memcpy(f.size + f.count, part.fronts.size, bytes);
+      std::memcpy(f.subtree + f.count, part.fronts.subtree, bytes);
+    }
+    f.count = needed;
+  }
+  ReleaseFronts(part.fronts);
+}
+
+// Below this many pixels a region is quicker done than a thread started.
+constexpr std::int64_t SHARED_REGION_PIXELS = 20000;
+
+// Dissect on up to `threads` threads, the calling one among them, with the
+// line-count sets first .. first + threads - 1. Each half of a large region
+// is numbered by a Dissection of its own: the lower half's positions start
+// where they would on one thread, the upper half's after the lower half's
+// pixels, so the order is the same as on one thread; the halves touch
+// disjoint pixels, positions and fronts. Their fronts are joined in order
+// afterwards.
+std::int32_t DissectOnThreads(Dissection& d, Region r, const LinePool& pool, int first, int threads) {
+  UseLineCounts(d, pool, first);
+  if (threads < 2) return Dissect(d, r);
+  Region shrunk = r;
+  const std::int64_t count = Shrink(d, shrunk);
+  if (count < SHARED_REGION_PIXELS) return Dissect(d, r);
+  const Cut cut = ChooseCut(d, shrunk, count);
+  const int lowerThreads = threads / 2;
+  Dissection lower{d.grid, d.position, d.nodeAt, {}, d.next, FrontList{}, false};
+  Dissection upper{d.grid, d.position, d.nodeAt, {}, static_cast<std::int32_t>(d.next + cut.before), FrontList{},
+                   false};
+  const auto doLower = [&] { DissectOnThreads(lower, Below(shrunk, cut), pool, first, lowerThreads); };
+  std::thread helper;
+  try {
+    helper = std::thread(doLower);
+  } catch (const std::system_error&) {
+  }
+  DissectOnThreads(upper, Above(shrunk, cut), pool, first + lowerThreads, threads - lowerThreads);
+  if (helper.joinable()) {
+    helper.join();
+  } else {
+    doLower();
+  }
+  const std::int32_t below = lower.fronts.count + upper.fronts.count;
+  TakeFronts(d, lower);
+  TakeFronts(d, upper);
+  if (d.outOfMemory) return 0;
+  d.next = upper.next;
+  const std::int32_t separator = d.next;
+  NumberSeparator(d, shrunk, cut);
   return AddFront(d, separator, d.next - separator, below + 1) < 0 ? 0 : below + 1;
 }
 
@@ -280,9 +379,10 @@ void ReleaseEliminationTree(EliminationTree* tree) {
   *tree = EliminationTree{};
 }
 
-bool OrderByNestedDissection(const ConductorGrid* grid, const NodeRecord* nodes,
-                             std::int32_t nodeCount, EliminationTree* tree) {
+bool OrderByNestedDissection(const ConductorGrid* grid, const NodeRecord* nodes, std::int32_t nodeCount,
+                             int threads, EliminationTree* tree) {
   *tree = EliminationTree{};
+  threads = std::max(1, threads);
   tree->position = Take<std::int32_t>(nodeCount);
   auto* scratch = Take<std::int32_t>(nodeCount);
   if (tree->position == nullptr || scratch == nullptr) {
@@ -295,20 +395,18 @@ bool OrderByNestedDissection(const ConductorGrid* grid, const NodeRecord* nodes,
 
   tree->nodeAt = Take<std::int32_t>(tree->unknowns > 0 ? tree->unknowns : 1);
   const std::int64_t diagonals = static_cast<std::int64_t>(grid->width) + grid->height - 1;
-  auto* lineCounts = Take<std::int32_t>(grid->width + grid->height + 2 * diagonals);
-  if (tree->nodeAt == nullptr || lineCounts == nullptr) {
-    if (lineCounts != nullptr) g_solverHeap.release(lineCounts);
+  const std::int64_t perSet = grid->width + grid->height + 2 * diagonals;
+  const LinePool pool{Take<std::int32_t>(threads * perSet), perSet, grid->width, grid->height, diagonals};
+  if (tree->nodeAt == nullptr || pool.block == nullptr) {
+    if (pool.block != nullptr) g_solverHeap.release(pool.block);
     ReleaseEliminationTree(tree);
     return false;
   }
-  Dissection d{grid, tree->position, tree->nodeAt,
-               {lineCounts, lineCounts + grid->width, lineCounts + grid->width + grid->height,
-                lineCounts + grid->width + grid->height + diagonals},
-               0, FrontList{}, false};
+  Dissection d{grid, tree->position, tree->nodeAt, {}, 0, FrontList{}, false};
   Region whole{{0, 0, 0, 0},
                {grid->width, grid->height, static_cast<std::int32_t>(diagonals), static_cast<std::int32_t>(diagonals)}};
-  Dissect(d, whole);
-  g_solverHeap.release(lineCounts);
+  DissectOnThreads(d, whole, pool, 0, threads);
+  g_solverHeap.release(pool.block);
   if (d.outOfMemory) {
     ReleaseFronts(d.fronts);
     ReleaseEliminationTree(tree);

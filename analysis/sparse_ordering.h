@@ -25,7 +25,8 @@ struct EliminationTree {
 constexpr std::int32_t LEAF_UNKNOWNS = 16;
 
 // Takes nodes whose piece touches no terminal out of the system and orders
-// the rest. False when memory ran out (nothing is left allocated then).
-bool OrderByNestedDissection(const ConductorGrid* grid, const NodeRecord* nodes,
-                             std::int32_t nodeCount, EliminationTree* tree);
+// the rest, on up to `threads` threads with the same order on any number.
+// False when memory ran out (nothing is left allocated then).
+bool OrderByNestedDissection(const ConductorGrid* grid, const NodeRecord* nodes, std::int32_t nodeCount,
+                             int threads, EliminationTree* tree);
 void ReleaseEliminationTree(EliminationTree* tree);

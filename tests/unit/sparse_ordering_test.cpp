@@ -16,18 +16,22 @@ namespace {
 
 struct Ordered {
   std::int32_t unknowns = 0;
+  std::vector<std::int32_t> positions;   // per node
+  std::vector<std::int32_t> firsts;      // per front, its first position
   std::vector<std::int32_t> frontSizes;  // in postorder: the root last
   std::vector<std::int32_t> subtrees;    // fronts below and including each
 };
 
-Ordered Order(const std::vector<std::string>& rows) {
+Ordered Order(const std::vector<std::string>& rows, int threads = 1) {
   DrawPicture(rows);
   ConductorGrid* grid = BuildConductorGrid();
   NodeRecord* nodes = BuildNodeTable(grid);
   EliminationTree tree;
   Ordered out;
-  if (OrderByNestedDissection(grid, nodes, grid->nodeCount, &tree)) {
+  if (OrderByNestedDissection(grid, nodes, grid->nodeCount, threads, &tree)) {
     out.unknowns = tree.unknowns;
+    out.positions.assign(tree.position, tree.position + grid->nodeCount);
+    out.firsts.assign(tree.first, tree.first + tree.fronts);
     out.frontSizes.assign(tree.size, tree.size + tree.fronts);
     out.subtrees.assign(tree.subtree, tree.subtree + tree.fronts);
     ReleaseEliminationTree(&tree);
@@ -119,6 +123,32 @@ TEST(SparseOrdering, TheFirstCutOfASquareLeavesEachSideAtLeastThreeTenths) {
   EXPECT_EQ(unknownsBelow(first) + unknownsBelow(second) + o.frontSizes[root], o.unknowns);
   for (const std::int32_t half : {first, second}) {
     EXPECT_GE(10 * unknownsBelow(half), 3 * o.unknowns) << "front " << half;
+  }
+}
+
+TEST(SparseOrdering, TheSameOrderOnAnyThreadCount) {
+  // 300 x 200 with holes, slits and floating islands: large enough for the
+  // halves of the first cuts to be numbered on threads of their own.
+  std::vector<std::string> rows(200, std::string(300, '#'));
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 300; ++x) {
+      const int dx = x % 25 - 12, dy = y % 25 - 12;
+      const int r2 = dx * dx + dy * dy;
+      if (r2 <= 49 && r2 > 4) rows[y][x] = '.';
+      if (x % 50 == 0 && (x % 100 == 0 ? y < 70 : y > 130)) rows[y][x] = '.';
+    }
+    rows[y].front() = 'R';
+    rows[y].back() = 'B';
+  }
+  const Ordered one = Order(rows, 1);
+  ASSERT_GT(one.unknowns, 40000);
+  for (const int threads : {2, 3, 4}) {
+    const Ordered many = Order(rows, threads);
+    EXPECT_EQ(many.unknowns, one.unknowns) << threads << " threads";
+    EXPECT_EQ(many.positions, one.positions) << threads << " threads";
+    EXPECT_EQ(many.firsts, one.firsts) << threads << " threads";
+    EXPECT_EQ(many.frontSizes, one.frontSizes) << threads << " threads";
+    EXPECT_EQ(many.subtrees, one.subtrees) << threads << " threads";
   }
 }
 
