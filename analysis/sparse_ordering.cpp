@@ -212,17 +212,24 @@ Cut ChooseCut(const Dissection& d, const Region& r, std::int64_t count) {
   return best;
 }
 
+// Room for `needed` fronts in d's list; false (and d out of memory) if
+// there is none.
+bool ReserveFronts(Dissection& d, std::int32_t needed) {
+  FrontList& f = d.fronts;
+  if (needed <= f.capacity) return true;
+  const std::int32_t capacity = std::max(needed, f.capacity == 0 ? 1024 : f.capacity * 2);
+  if (!Grow(&f.first, f.count, capacity) || !Grow(&f.size, f.count, capacity) ||
+      !Grow(&f.subtree, f.count, capacity)) {
+    d.outOfMemory = true;
+    return false;
+  }
+  f.capacity = capacity;
+  return true;
+}
+
 std::int32_t AddFront(Dissection& d, std::int32_t first, std::int32_t size, std::int32_t subtree) {
   FrontList& f = d.fronts;
-  if (f.count == f.capacity) {
-    const std::int32_t capacity = f.capacity == 0 ? 1024 : f.capacity * 2;
-    if (!Grow(&f.first, f.count, capacity) || !Grow(&f.size, f.count, capacity) ||
-        !Grow(&f.subtree, f.count, capacity)) {
-      d.outOfMemory = true;
-      return -1;
-    }
-    f.capacity = capacity;
-  }
+  if (!ReserveFronts(d, f.count + 1)) return -1;
   f.first[f.count] = first;
   f.size[f.count] = size;
   f.subtree[f.count] = subtree;
@@ -260,10 +267,12 @@ Region Above(Region r, const Cut& cut) {
   return r;
 }
 
-// Numbers the conducting pixels of the region, separator after both
-// halves; returns the number of fronts added (0 when it holds none).
-std::int32_t Dissect(Dissection& d, Region r) {
-  const std::int64_t count = Shrink(d, r);
+std::int32_t Dissect(Dissection& d, Region r);
+
+// Numbers the conducting pixels of the region, shrunk to its `count` of
+// them with their line counts at hand, separator after both halves;
+// returns the number of fronts added (0 when it holds none).
+std::int32_t DissectShrunk(Dissection& d, const Region& r, std::int64_t count) {
   if (count == 0 || d.outOfMemory) return 0;
   const std::int32_t first = d.next;
   if (count <= LEAF_UNKNOWNS) {
@@ -285,6 +294,11 @@ std::int32_t Dissect(Dissection& d, Region r) {
   return AddFront(d, separator, d.next - separator, below + 1) < 0 ? 0 : below + 1;
 }
 
+std::int32_t Dissect(Dissection& d, Region r) {
+  const std::int64_t count = Shrink(d, r);
+  return DissectShrunk(d, r, count);
+}
+
 // Line counts for every thread of the ordering: one set after another.
 struct LinePool {
   std::int32_t* block;
@@ -304,25 +318,15 @@ void UseLineCounts(Dissection& d, const LinePool& pool, int set) {
 // Appends the fronts of `part` to d's and releases part's list.
 void TakeFronts(Dissection& d, Dissection& part) {
   FrontList& f = d.fronts;
-  const std::int32_t needed = f.count + part.fronts.count;
-  if (!d.outOfMemory && !part.outOfMemory && needed > f.capacity) {
-    const std::int32_t capacity = std::max(needed, 2 * f.capacity);
-    if (Grow(&f.first, f.count, capacity) && Grow(&f.size, f.count, capacity) &&
-        Grow(&f.subtree, f.count, capacity)) {
-      f.capacity = capacity;
-    } else {
-      d.outOfMemory = true;
-    }
-  }
   d.outOfMemory = d.outOfMemory || part.outOfMemory;
-  if (!d.outOfMemory) {
+  if (!d.outOfMemory && ReserveFronts(d, f.count + part.fronts.count)) {
     const std::size_t bytes = static_cast<std::size_t>(part.fronts.count) * sizeof(std::int32_t);
     if (bytes > 0) {
       std::memcpy(f.first + f.count, part.fronts.first, bytes);
       std::memcpy(f.size + f.count, part.fronts.size, bytes);
       std::memcpy(f.subtree + f.count, part.fronts.subtree, bytes);
     }
-    f.count = needed;
+    f.count += part.fronts.count;
   }
   ReleaseFronts(part.fronts);
 }
@@ -342,7 +346,7 @@ std::int32_t DissectOnThreads(Dissection& d, Region r, const LinePool& pool, int
   if (threads < 2) return Dissect(d, r);
   Region shrunk = r;
   const std::int64_t count = Shrink(d, shrunk);
-  if (count < SHARED_REGION_PIXELS) return Dissect(d, r);
+  if (count < SHARED_REGION_PIXELS) return DissectShrunk(d, shrunk, count);
   const Cut cut = ChooseCut(d, shrunk, count);
   const int lowerThreads = threads / 2;
   Dissection lower{d.grid, d.position, d.nodeAt, {}, d.next, FrontList{}, false};
