@@ -99,7 +99,7 @@ bool WriteFixtures(const std::string& folder, Fixtures* fixtures, std::string* e
       WritePalettedBmp(bmp, fixtures->stripBmp) && WritePng(separate, fixtures->separatePng) &&
       WritePng(fixtures->noConductorRaster, fixtures->noConductor) &&
       WriteText(fixtures->notAPicture, "This is a text file, not a picture.\n") &&
-      WritePng(Strip(1002, 1000, 0, 1000, 0, 1000, kWhite), fixtures->slowPng) && WriteText(fixtures->emptyPng, "") &&
+      WritePng(Strip(2002, 1500, 0, 1500, 0, 2000, kWhite), fixtures->slowPng) && WriteText(fixtures->emptyPng, "") &&
       WritePngPrefix(strip, fixtures->truncatedPng, truncatedSize) &&
       WriteBmpHeaderOnly(60000, 60000, fixtures->hugeBmp) &&
       WritePngHeaderOnly(46341, 46341, fixtures->hugePng) &&

@@ -14,9 +14,9 @@ struct Fixtures {
   std::string notAPicture;    // text, named like a PNG
   Raster noConductorRaster;   // what the program must show for `noConductor`
 
-  std::string slowPng;        // 1000 rows of 1000 squares: seconds to solve
-  // 2000 rows of 2998 squares: 5 996 000 nodes, whose factor takes more
-  // than 4 GB.
+  std::string slowPng;        // 1500 rows of 2000 squares: seconds to solve
+  // 3000 rows of 3998 squares: 11 994 000 nodes, whose factor alone takes
+  // more than 4 GB.
   std::string tooLargePng;
   // The PNG strip under a name of Greek and Japanese letters.
   std::string unicodePng;
