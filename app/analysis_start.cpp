@@ -1,6 +1,6 @@
 #include "app/analysis_start.h"
 
-#include "analysis/analysis_run.h"
+#include "analysis/thread/analysis_run.h"
 #include "app/window_layout.h"
 
 void StartAnalysis(HWND window) {

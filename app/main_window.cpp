@@ -2,8 +2,8 @@
 
 #include <commctrl.h>
 
-#include "analysis/analysis_run.h"
-#include "analysis/shared_state.h"
+#include "analysis/thread/analysis_run.h"
+#include "analysis/thread/shared_state.h"
 #include "app/about_box.h"
 #include "app/analysis_start.h"
 #include "app/app_state.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "analysis/shared_state.h"
+#include "analysis/thread/shared_state.h"
 #include "app/app_state.h"
 #include "display/shown_views.h"
 #include "display/status_text.h"

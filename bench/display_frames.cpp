@@ -8,7 +8,7 @@
 #include <ctime>
 #include <vector>
 
-#include "analysis/shared_state.h"
+#include "analysis/thread/shared_state.h"
 #include "bench/child_process.h"
 #include "bench/pictures.h"
 #include "bench/solvers.h"

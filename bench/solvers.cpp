@@ -3,13 +3,13 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "analysis/analysis_run.h"
+#include "analysis/thread/analysis_run.h"
 #include "analysis/conductor_grid.h"
 #include "analysis/engine_choice.h"
 #include "analysis/evaluation.h"
 #include "analysis/node_table.h"
-#include "analysis/shared_state.h"
-#include "analysis/system_assembly.h"
+#include "analysis/thread/shared_state.h"
+#include "analysis/exact/system_assembly.h"
 #include "bench/amg_solver.h"
 #include "bench/band_solver.h"
 #include "bench/peer_system.h"

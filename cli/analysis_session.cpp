@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/analysis_run.h"
-#include "analysis/shared_state.h"
+#include "analysis/thread/analysis_run.h"
+#include "analysis/thread/shared_state.h"
 #include "display/current_density.h"
 #include "display/potential_animation.h"
 #include "display/status_text.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "analysis/engine_choice.h"
-#include "analysis/shared_state.h"
+#include "analysis/thread/shared_state.h"
 
 AnalysisSummary Summarise(const std::string& status, double seconds) {
   AnalysisSummary summary;

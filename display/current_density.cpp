@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "analysis/shared_state.h"
+#include "analysis/thread/shared_state.h"
 #include "display/colour_channel.h"
 #include "display/float_sine.h"
 #include "image/image_surface.h"

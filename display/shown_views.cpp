@@ -1,6 +1,6 @@
 #include "display/shown_views.h"
 
-#include "analysis/shared_state.h"
+#include "analysis/thread/shared_state.h"
 #include "display/current_density.h"
 #include "display/status_text.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "analysis/shared_state.h"
+#include "analysis/thread/shared_state.h"
 #include "display/current_density.h"
 
 HWND g_hStatus = nullptr;

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "analysis/shared_state.h"
+#include "analysis/thread/shared_state.h"
 #include "tests/e2e/reference.h"
 #include "tests/e2e/scenario.h"
 

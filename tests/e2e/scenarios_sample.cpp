@@ -1,5 +1,5 @@
 // The sample picture as the program shows it after start-up.
-#include "analysis/shared_state.h"
+#include "analysis/thread/shared_state.h"
 #include "display/view_layout.h"
 #include "tests/e2e/picture_files.h"
 #include "tests/e2e/reference.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "analysis/node_table.h"
-#include "analysis/system_assembly.h"
+#include "analysis/exact/system_assembly.h"
 
 void LiteralForwardEliminate(MatrixRow* rows, std::int32_t n);
 void LiteralBackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes);

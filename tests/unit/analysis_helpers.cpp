@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "analysis/conductor_grid.h"
-#include "analysis/back_substitution.h"
-#include "analysis/elimination.h"
+#include "analysis/exact/back_substitution.h"
+#include "analysis/exact/elimination.h"
 #include "analysis/evaluation.h"
 #include "analysis/solver_heap.h"
 

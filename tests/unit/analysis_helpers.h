@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analysis/node_table.h"
-#include "analysis/system_assembly.h"
+#include "analysis/exact/system_assembly.h"
 
 struct SolvedPicture {
   std::int32_t nodeCount = 0;      // 0: the picture gave no grid

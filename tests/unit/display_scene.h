@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/shared_state.h"
+#include "analysis/thread/shared_state.h"
 #include "image/image_surface.h"
 
 inline std::uint32_t SceneRgb(unsigned r, unsigned g, unsigned b) { return r | g << 8 | b << 16; }

@@ -9,8 +9,8 @@
 
 #include "analysis/conductor_grid.h"
 #include "analysis/node_table.h"
-#include "analysis/shared_state.h"
-#include "analysis/system_assembly.h"
+#include "analysis/thread/shared_state.h"
+#include "analysis/exact/system_assembly.h"
 #include "display/status_text.h"
 #include "host/host_window.h"
 #include "image/image_surface.h"

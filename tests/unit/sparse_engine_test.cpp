@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_run.h"
+#include "analysis/thread/analysis_run.h"
 #include "analysis/engine_choice.h"
 #include "analysis/evaluation.h"
 #include "analysis/vector_width.h"
-#include "analysis/shared_state.h"
+#include "analysis/thread/shared_state.h"
 #include "analysis/solver_heap.h"
-#include "analysis/sparse_engine.h"
+#include "analysis/sparse/sparse_engine.h"
 #include "host/host_window.h"
 #include "image/image_surface.h"
 #include "res/sample_bitmap.h"

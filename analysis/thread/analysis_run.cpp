@@ -10,15 +10,15 @@
 // stopping may still be queued; it carries a table that is not
 // g_handedOverTable, and AcceptSolverResult releases it instead of
 // publishing it (likewise for WM_SOLVER_NOMEM and g_pendingOutOfMemory).
-#include "analysis/analysis_run.h"
+#include "analysis/thread/analysis_run.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
-#include "analysis/shared_state.h"
-#include "analysis/solver_thread.h"
-#include "analysis/system_assembly.h"
+#include "analysis/thread/shared_state.h"
+#include "analysis/thread/solver_thread.h"
+#include "analysis/exact/system_assembly.h"
 
 static void StopRunningSolver() {
   if (!g_solverRunning.load(std::memory_order_acquire)) return;

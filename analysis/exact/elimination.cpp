@@ -54,7 +54,7 @@
 //   p: the pivot;  *: the row's factor, kept in column j while the panel
 //   runs;  u: updated at once;  d: delayed until the panel closes;
 //   x: the row's own values;  .: +0.0, skipped (rule 4);  b: right-hand side
-#include "analysis/elimination.h"
+#include "analysis/exact/elimination.h"
 
 #include <immintrin.h>
 
@@ -64,8 +64,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "analysis/delayed_updates.h"
-#include "analysis/shared_state.h"
+#include "analysis/exact/delayed_updates.h"
+#include "analysis/thread/shared_state.h"
 #include "analysis/vector_width.h"
 
 // 4 doubles at a time: the same two roundings per element as the scalar

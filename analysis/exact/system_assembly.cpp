@@ -1,10 +1,10 @@
-#include "analysis/system_assembly.h"
+#include "analysis/exact/system_assembly.h"
 
 #include <cstring>
 #include <initializer_list>
 
 #include "analysis/memory_headroom.h"
-#include "analysis/shared_state.h"
+#include "analysis/thread/shared_state.h"
 #include "analysis/solver_heap.h"
 
 void ReleaseRow(const MatrixRow& row) { g_solverHeap.releaseRow(row.values, StoredLength(row)); }

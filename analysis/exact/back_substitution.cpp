@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "analysis/back_substitution.h"
-#include "analysis/shared_state.h"
+#include "analysis/exact/back_substitution.h"
+#include "analysis/thread/shared_state.h"
 
 constexpr std::int32_t RECENT_COLUMNS = 1024;
 

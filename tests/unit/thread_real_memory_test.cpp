@@ -8,9 +8,9 @@
 
 #include <cstdio>
 
-#include "analysis/analysis_run.h"
+#include "analysis/thread/analysis_run.h"
 #include "analysis/engine_choice.h"
-#include "analysis/shared_state.h"
+#include "analysis/thread/shared_state.h"
 #include "analysis/solver_heap.h"
 #include "display/status_text.h"
 #include "host/host_window.h"

@@ -1,4 +1,4 @@
-#include "analysis/sparse_ordering.h"
+#include "analysis/sparse/nested_dissection.h"
 
 #include <algorithm>
 #include <cstring>

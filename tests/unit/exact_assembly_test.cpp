@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "analysis/system_assembly.h"
+#include "analysis/exact/system_assembly.h"
 #include "tests/support/picture_builders.h"
 #include "tests/unit/analysis_helpers.h"
 

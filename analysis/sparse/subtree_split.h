@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "analysis/sparse_ordering.h"
+#include "analysis/sparse/nested_dissection.h"
 
 // The most threads the sparse engine uses, and the subtrees it cuts per
 // thread, so that subtrees of unequal work even out.

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "analysis/node_table.h"
-#include "analysis/sparse_ordering.h"
+#include "analysis/sparse/nested_dissection.h"
 
 // What the symbolic pass finds before anything large is allocated. The
 // order of front f is size[f] + its border; its factor columns are stored
@@ -44,10 +44,3 @@ extern std::int32_t g_sharedFrontOrder;
 // Phase 1's progress rises with the share of the work done.
 SparseOutcome FactorFronts(const EliminationTree& tree, const FrontStructure& structure,
                            const NodeRecord* nodes, int threads, double** factor);
-
-// Forward and back substitution with the factor, on up to `threads`
-// threads with the same bits: x holds the right-hand side by position on
-// entry and the solution on return. False, with x as it was, when memory
-// ran out.
-bool SolveWithFactor(const EliminationTree& tree, const FrontStructure& structure,
-                     const double* factor, double* x, int threads);

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "analysis/conductor_grid.h"
-#include "analysis/multifrontal.h"
+#include "analysis/sparse/multifrontal.h"
 #include "analysis/node_table.h"
 
 // Writes `potential` of every node: the solution where a terminal fixes it,

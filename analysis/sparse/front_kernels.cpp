@@ -10,7 +10,7 @@
 //
 // Entries above the diagonal inside a tile, and the spare rows below the
 // last, are computed too; they hold nothing that is ever read.
-#include "analysis/front_kernels.h"
+#include "analysis/sparse/front_kernels.h"
 
 #include <immintrin.h>
 

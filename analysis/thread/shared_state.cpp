@@ -1,4 +1,4 @@
-#include "analysis/shared_state.h"
+#include "analysis/thread/shared_state.h"
 
 ConductorGrid* g_grid = nullptr;
 NodeRecord* g_nodes = nullptr;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "analysis/node_table.h"
-#include "analysis/system_assembly.h"
+#include "analysis/exact/system_assembly.h"
 
 // Writes `potential` of every node exactly once; -1.0 where undetermined.
 // Returns early, leaving potentials unwritten, once g_solverAbandoned is set.

@@ -5,10 +5,10 @@
 #include <limits>
 #include <vector>
 
-#include "analysis/delayed_updates.h"
-#include "analysis/back_substitution.h"
-#include "analysis/elimination.h"
-#include "analysis/shared_state.h"
+#include "analysis/exact/delayed_updates.h"
+#include "analysis/exact/back_substitution.h"
+#include "analysis/exact/elimination.h"
+#include "analysis/thread/shared_state.h"
 #include "analysis/vector_width.h"
 #include "tests/reference/literal_solver.h"
 #include "tests/unit/analysis_helpers.h"

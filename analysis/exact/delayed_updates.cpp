@@ -1,4 +1,4 @@
-#include "analysis/delayed_updates.h"
+#include "analysis/exact/delayed_updates.h"
 
 #include <immintrin.h>
 

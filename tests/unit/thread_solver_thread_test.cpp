@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/analysis_run.h"
-#include "analysis/shared_state.h"
+#include "analysis/thread/analysis_run.h"
+#include "analysis/thread/shared_state.h"
 #include "analysis/solver_heap.h"
 #include "host/host_window.h"
 #include "tests/support/picture_builders.h"

@@ -1,11 +1,12 @@
-#include "analysis/sparse_engine.h"
+#include "analysis/sparse/sparse_engine.h"
 
 #include <initializer_list>
 #include <thread>
 
-#include "analysis/shared_state.h"
+#include "analysis/thread/shared_state.h"
 #include "analysis/solver_heap.h"
-#include "analysis/sparse_ordering.h"
+#include "analysis/sparse/nested_dissection.h"
+#include "analysis/sparse/sparse_solves.h"
 
 namespace {
 

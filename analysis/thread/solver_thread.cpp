@@ -1,13 +1,13 @@
-#include "analysis/solver_thread.h"
+#include "analysis/thread/solver_thread.h"
 
-#include "analysis/back_substitution.h"
-#include "analysis/elimination.h"
+#include "analysis/exact/back_substitution.h"
+#include "analysis/exact/elimination.h"
 #include "analysis/engine_choice.h"
 #include "analysis/evaluation.h"
 #include "analysis/node_table.h"
-#include "analysis/shared_state.h"
-#include "analysis/sparse_engine.h"
-#include "analysis/system_assembly.h"
+#include "analysis/thread/shared_state.h"
+#include "analysis/sparse/sparse_engine.h"
+#include "analysis/exact/system_assembly.h"
 
 static bool Abandoned() { return g_solverAbandoned.load(std::memory_order_relaxed); }
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "analysis/system_assembly.h"
+#include "analysis/exact/system_assembly.h"
 
 // target[i] -= factor * source[i] for i = start..end, in ascending order.
 void SubtractScaledRow(double factor, const double* source, double* target, std::int32_t start,

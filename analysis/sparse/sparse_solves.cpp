@@ -21,10 +21,10 @@
 #include <atomic>
 #include <cstdint>
 
-#include "analysis/multifrontal.h"
-#include "analysis/shared_state.h"
+#include "analysis/sparse/sparse_solves.h"
+#include "analysis/thread/shared_state.h"
 #include "analysis/solver_heap.h"
-#include "analysis/subtree_split.h"
+#include "analysis/sparse/subtree_split.h"
 
 namespace {
 

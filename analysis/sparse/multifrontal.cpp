@@ -34,7 +34,7 @@
 //  6. Memory for all of it is counted before the first front and taken at
 //     once: the factor, one stack per thread, the tasks' updates, the
 //     packing buffers. A pivot that is not positive stops everything.
-#include "analysis/multifrontal.h"
+#include "analysis/sparse/multifrontal.h"
 
 #include <algorithm>
 #include <atomic>
@@ -43,11 +43,11 @@
 #include <system_error>
 #include <thread>
 
-#include "analysis/front_kernels.h"
+#include "analysis/sparse/front_kernels.h"
 #include "analysis/memory_headroom.h"
-#include "analysis/shared_state.h"
+#include "analysis/thread/shared_state.h"
 #include "analysis/solver_heap.h"
-#include "analysis/subtree_split.h"
+#include "analysis/sparse/subtree_split.h"
 
 std::int32_t g_panelColumns = 32;
 std::int32_t g_sharedFrontOrder = 256;

@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "analysis/back_substitution.h"
-#include "analysis/elimination.h"
+#include "analysis/exact/back_substitution.h"
+#include "analysis/exact/elimination.h"
 #include "analysis/vector_width.h"
 #include "tests/reference/literal_solver.h"
 #include "tests/support/generated_pictures.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_run.h"
+#include "analysis/thread/analysis_run.h"
 #include "analysis/conductor_grid.h"
 #include "analysis/node_table.h"
-#include "analysis/sparse_ordering.h"
+#include "analysis/sparse/nested_dissection.h"
 #include "tests/support/picture_builders.h"
 
 namespace {
