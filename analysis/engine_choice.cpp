@@ -3,8 +3,8 @@
 SolverEngine g_solverEngine = ENGINE_AUTO;
 int g_solverThreads = 0;
 
-SolverEngine EngineFor(std::int32_t nodeCount) {
-  if (g_solverEngine != ENGINE_AUTO) return g_solverEngine;
+SolverEngine EngineFor(SolverEngine requested, std::int32_t nodeCount) {
+  if (requested != ENGINE_AUTO) return requested;
   return nodeCount <= EXACT_ENGINE_MAX_NODES ? ENGINE_EXACT : ENGINE_SPARSE;
 }
 

@@ -13,11 +13,12 @@ enum SolverEngine : int {
 // Pictures up to this many nodes take the exact engine under ENGINE_AUTO.
 constexpr std::int32_t EXACT_ENGINE_MAX_NODES = 10000;
 
-// Set on the UI thread before an analysis starts; read by its solver thread.
-extern SolverEngine g_solverEngine;  // ENGINE_AUTO unless the CLI says otherwise
-extern int g_solverThreads;          // threads of the sparse engine; 0: one per core
+// The window program's choice, read by its solver thread: set on the UI
+// thread before an analysis starts (only the benchmark changes them).
+extern SolverEngine g_solverEngine;  // ENGINE_AUTO
+extern int g_solverThreads;          // threads of the sparse engine; 0: one per processor
 
-// The engine that takes a picture of `nodeCount` nodes under g_solverEngine.
-SolverEngine EngineFor(std::int32_t nodeCount);
+// The engine that takes a picture of `nodeCount` nodes when `requested` is asked for.
+SolverEngine EngineFor(SolverEngine requested, std::int32_t nodeCount);
 // "exact" or "sparse".
 const char* EngineName(SolverEngine engine);

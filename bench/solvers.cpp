@@ -101,14 +101,15 @@ SolveOutcome RunLiteral() {
   NodeRecord* nodes = nullptr;
   if (!TakeNodes(out, &grid, &nodes)) return out;
   const std::int32_t n = grid->nodeCount;
-  MatrixRow* rows = AssembleSystem(nodes, n, window);
+  MatrixRow* rows = AssembleSystem(nodes, n);
   if (rows == nullptr) {
     out.error = "out of memory";
     return out;
   }
   LiteralForwardEliminate(rows, n);
   LiteralBackSubstitute(rows, n, nodes);
-  const float conductance = EvaluateSolution(rows, nodes, n);
+  ReleaseRows(rows, n);
+  const float conductance = EvaluatePotentials(nodes, n);
   out.seconds = SecondsSince(start);
   TakeResult(out, nodes, n, conductance);
   return out;

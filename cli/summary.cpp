@@ -21,7 +21,7 @@ AnalysisSummary Summarise(const std::string& status, double seconds) {
     summary.separate += !(static_cast<double>(g_nodes[k].potential) > -0.05);
   }
   summary.conductance = g_conductance;
-  summary.solver = EngineName(EngineFor(g_grid->nodeCount));
+  summary.solver = EngineName(EngineFor(g_solverEngine, g_grid->nodeCount));
   summary.status = status;
   summary.seconds = seconds;
   return summary;

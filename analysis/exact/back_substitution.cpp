@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "analysis/exact/back_substitution.h"
-#include "analysis/thread/shared_state.h"
+#include "analysis/potential_scale.h"
 
 constexpr std::int32_t RECENT_COLUMNS = 1024;
 
@@ -48,7 +48,7 @@ static void CatchUpAbove(MatrixRow* rows, std::int32_t r, std::int32_t c, std::i
   for (std::int32_t k = r - 1; k >= low; --k) CatchUp(rows[k], c, top, recent);
 }
 
-void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes) {
+void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes, const SolverControl& control) {
   std::int32_t above = -1;
   for (std::int32_t p = 0; p < n; ++p) {
     if (rows[p].lastNonZero > above) above = rows[p].lastNonZero;
@@ -63,8 +63,8 @@ void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes) {
   std::int32_t top = n - 1;      // the rows above r have taken every column above top
   std::int32_t current = n;      // the position whose row is up to date
   while (r >= 0 && c >= 0) {
-    if (g_solverAbandoned.load(std::memory_order_relaxed)) return;
-    StoreProgress(static_cast<float>(n - r) / static_cast<float>(n));
+    if (Abandoned(control)) return;
+    ReportProgress(control, static_cast<float>(n - r) / static_cast<float>(n));
     while (low > 0 && rows[low - 1].lastNonZeroAbove >= c) --low;
     if (current != r) {
       CatchUp(rows[r], c, top, recent);
@@ -91,7 +91,7 @@ void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes) {
     } else if (f > c) {
       --r;  // reads 0 = right-hand side: nothing left to determine
     } else {
-      nodes[c].potential = -1.0f;
+      nodes[c].potential = POTENTIAL_SEPARATE;
       SubstituteColumn(rows[r], c, 0.0, true);
       if (top - c >= RECENT_COLUMNS) {
         CatchUpAbove(rows, r, c, low, top, recent);
@@ -103,5 +103,5 @@ void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes) {
   }
   // The columns run out only through a solved column 0, which only
   // position 0 can hold: no row is left that still has something due.
-  for (; c >= 0; --c) nodes[c].potential = -1.0f;
+  for (; c >= 0; --c) nodes[c].potential = POTENTIAL_SEPARATE;
 }

@@ -65,7 +65,6 @@
 #include <utility>
 
 #include "analysis/exact/delayed_updates.h"
-#include "analysis/thread/shared_state.h"
 #include "analysis/vector_width.h"
 
 // 4 doubles at a time: the same two roundings per element as the scalar
@@ -277,7 +276,7 @@ static void ClosePanel(MatrixRow* rows, std::int32_t from, std::int32_t to, std:
   }
 }
 
-bool ForwardEliminate(MatrixRow* rows, std::int32_t n) {
+bool ForwardEliminate(MatrixRow* rows, std::int32_t n, const SolverControl& control) {
   std::int32_t below = n + 1;
   for (std::int32_t p = n - 1; p >= 0; --p) {
     if (rows[p].firstNonZero < below) below = rows[p].firstNonZero;
@@ -287,13 +286,13 @@ bool ForwardEliminate(MatrixRow* rows, std::int32_t n) {
   std::int32_t panelStart = 0;
   std::int32_t panelEnd = PANEL_WIDTH < n ? PANEL_WIDTH : n;
   for (std::int32_t j = 0; j < n; ++j) {
-    if (g_solverAbandoned.load(std::memory_order_relaxed)) return true;
+    if (Abandoned(control)) return true;
     if (j == panelEnd) {
       ClosePanel(rows, panelStart, j, panelEnd, reach, n);
       panelStart = j;
       panelEnd = n - j > PANEL_WIDTH ? j + PANEL_WIDTH : n;
     }
-    StoreProgress(static_cast<float>(j) / static_cast<float>(n));
+    ReportProgress(control, static_cast<float>(j) / static_cast<float>(n));
     while (reach + 1 < n && rows[reach + 1].firstNonZeroBelow <= j) ++reach;
 
     double b = rows[j].firstNonZero <= j ? std::fabs(Coefficient(rows[j], j)) : 0.0;

@@ -4,26 +4,14 @@
 #include <initializer_list>
 
 #include "analysis/memory_headroom.h"
-#include "analysis/thread/shared_state.h"
+#include "analysis/potential_scale.h"
 #include "analysis/solver_heap.h"
 
 void ReleaseRow(const MatrixRow& row) { g_solverHeap.releaseRow(row.values, StoredLength(row)); }
 
-void ReleaseSolverData(MatrixRow* rows, std::int32_t builtRows, NodeRecord* nodes) {
+void ReleaseRows(MatrixRow* rows, std::int32_t builtRows) {
   for (std::int32_t i = builtRows - 1; i >= 0; --i) ReleaseRow(rows[i]);
   if (rows != nullptr) g_solverHeap.release(rows);
-  if (nodes != nullptr) g_solverHeap.release(nodes);
-}
-
-void TakeOutOfMemoryExit(MatrixRow* rows, std::int32_t builtRows, NodeRecord* nodes,
-                         std::int32_t nodeCount, HWND window) {
-  ReleaseSolverData(rows, builtRows, nodes);
-  if (!g_solverAbandoned.load(std::memory_order_relaxed)) {
-    g_solverPhase.store(0, std::memory_order_relaxed);  // no matrix: the picture stands unanalysed
-    g_pendingOutOfMemory.store(nodeCount, std::memory_order_relaxed);
-    PostMessageA(window, WM_SOLVER_NOMEM, static_cast<WPARAM>(nodeCount), 0);
-  }
-  _heapmin();
 }
 
 bool WidenRow(MatrixRow& row, std::int32_t first, std::int32_t last) {
@@ -97,29 +85,23 @@ std::uint64_t SystemBytes(const NodeRecord* nodes, std::int32_t nodeCount, Bandw
 
 }  // namespace
 
-MatrixRow* AssembleSystem(NodeRecord* nodes, std::int32_t nodeCount, HWND window) {
+MatrixRow* AssembleSystem(const NodeRecord* nodes, std::int32_t nodeCount, const SolverControl& control) {
   const std::int32_t n = nodeCount;
   const Bandwidths band = MeasureBandwidths(nodes, n);
-  if (!FitsInMemory(SystemBytes(nodes, n, band))) {
-    TakeOutOfMemoryExit(nullptr, 0, nodes, nodeCount, window);
-    return nullptr;
-  }
+  if (!FitsInMemory(SystemBytes(nodes, n, band))) return nullptr;
   auto* rows = static_cast<MatrixRow*>(
       g_solverHeap.allocate(static_cast<std::size_t>(nodeCount) * sizeof(MatrixRow)));
-  if (rows == nullptr) {
-    TakeOutOfMemoryExit(nullptr, 0, nodes, nodeCount, window);
-    return nullptr;
-  }
+  if (rows == nullptr) return nullptr;
   for (std::int32_t i = 0; i < n; ++i) {
-    if (g_solverAbandoned.load(std::memory_order_relaxed)) {
-      ReleaseSolverData(rows, i, nodes);
+    if (Abandoned(control)) {
+      ReleaseRows(rows, i);
       return nullptr;
     }
     MatrixRow row{nullptr, 0, 0, n + 1, -1, 0, 0};
     RowWindow(nodes[i], i, n, band, &row.windowStart, &row.windowEnd);
     row.values = g_solverHeap.allocateRow(StoredLength(row));
     if (row.values == nullptr) {
-      TakeOutOfMemoryExit(rows, i, nodes, nodeCount, window);
+      ReleaseRows(rows, i);
       return nullptr;
     }
     double& rhs = RightHandSide(row);
@@ -131,10 +113,10 @@ MatrixRow* AssembleSystem(NodeRecord* nodes, std::int32_t nodeCount, HWND window
         if (code < row.firstNonZero) row.firstNonZero = code;
         if (code > row.lastNonZero) row.lastNonZero = code;
       } else if (code == CELL_RED_TERMINAL) {
-        rhs += 2.0;
+        rhs += POTENTIAL_RED;
         ++count;
       } else if (code == CELL_BLUE_TERMINAL) {
-        rhs += 1.0;
+        rhs += POTENTIAL_BLUE;
         ++count;
       }
     }

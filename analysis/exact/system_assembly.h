@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "analysis/node_table.h"
-#include "platform/win.h"
+#include "analysis/solver_control.h"
 
 struct MatrixRow {
   double* values;             // columns windowStart..windowEnd, then the right-hand side
@@ -40,12 +40,11 @@ inline std::size_t StoredLength(const MatrixRow& row) {
   return static_cast<std::size_t>(row.windowEnd - row.windowStart) + 2;
 }
 
-// Returns the row table, or takes the out-of-memory exit (releases rows,
-// row table and node table, posts WM_SOLVER_NOMEM to `window`, _heapmin)
-// and returns null. A system larger than the memory the process can still
-// commit takes that exit before any row is allocated. Also null, with
-// everything released and nothing posted, once g_solverAbandoned is set.
-MatrixRow* AssembleSystem(NodeRecord* nodes, std::int32_t nodeCount, HWND window);
+// Returns the row table; null, with nothing left allocated, when the system
+// does not fit (a system larger than the memory the process can still
+// commit is refused before any row is allocated) or once the control
+// abandons it.
+MatrixRow* AssembleSystem(const NodeRecord* nodes, std::int32_t nodeCount, const SolverControl& control = {});
 
 // Moves the row into a block whose window also covers first..last (it
 // never shrinks); false, with the row as it was, when out of memory.
@@ -53,12 +52,5 @@ bool WidenRow(MatrixRow& row, std::int32_t first, std::int32_t last);
 
 void ReleaseRow(const MatrixRow& row);
 
-// Releases rows builtRows - 1 down to 0, the row table and the node table
-// (null ones are skipped).
-void ReleaseSolverData(MatrixRow* rows, std::int32_t builtRows, NodeRecord* nodes);
-
-// The out-of-memory exit for whatever exists: rows builtRows - 1 down to 0,
-// the row table, the node table (null ones are skipped); then phase 0,
-// WM_SOLVER_NOMEM with the full node count, and _heapmin.
-void TakeOutOfMemoryExit(MatrixRow* rows, std::int32_t builtRows, NodeRecord* nodes,
-                         std::int32_t nodeCount, HWND window);
+// Releases rows builtRows - 1 down to 0, then the row table (if not null).
+void ReleaseRows(MatrixRow* rows, std::int32_t builtRows);

@@ -45,7 +45,6 @@
 
 #include "analysis/sparse/front_kernels.h"
 #include "analysis/memory_headroom.h"
-#include "analysis/thread/shared_state.h"
 #include "analysis/solver_heap.h"
 #include "analysis/sparse/subtree_split.h"
 
@@ -171,6 +170,7 @@ struct Factorisation {
   const EliminationTree& tree;
   const FrontStructure& structure;
   const NodeRecord* nodes;
+  const SolverControl& control;
   double* factor = nullptr;
   std::int32_t* owner = nullptr;     // per front: the task whose subtree holds it, or TOP
   double** updateAt = nullptr;       // per front: where its update matrix lies
@@ -379,7 +379,7 @@ std::int64_t StackNeed(const EliminationTree& t, const FrontStructure& s, const 
 }
 
 bool Stopped(Factorisation& w) {
-  if (g_solverAbandoned.load(std::memory_order_relaxed)) w.stop.store(true, std::memory_order_relaxed);
+  if (Abandoned(w.control)) w.stop.store(true, std::memory_order_relaxed);
   return w.stop.load(std::memory_order_relaxed);
 }
 
@@ -400,7 +400,7 @@ void RunFronts(Factorisation& w, int worker, std::int32_t task, std::int32_t fro
               const std::int64_t work = FrontWork(Order(w.tree, w.structure, f), w.tree.size[f]);
               const std::int64_t done = w.doneWork.fetch_add(work) + work;
               if (worker == 0 && w.totalWork > 0) {
-                StoreProgress(static_cast<float>(static_cast<double>(done) / static_cast<double>(w.totalWork)));
+                ReportProgress(w.control, static_cast<float>(static_cast<double>(done) / static_cast<double>(w.totalWork)));
               }
               return true;
             });
@@ -418,10 +418,10 @@ void RunTasks(Factorisation& w, int worker) {
 }  // namespace
 
 SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, const NodeRecord* nodes,
-                           int threads, double** factorOut) {
+                           int threads, const SolverControl& control, double** factorOut) {
   *factorOut = nullptr;
   threads = std::max(1, std::min(threads, SPARSE_MAX_THREADS));
-  Factorisation w{t, s, nodes};
+  Factorisation w{t, s, nodes, control};
   w.threads = threads;
 
   // Symbolic: work per subtree, tasks, owners, stacks.
@@ -510,7 +510,7 @@ SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, co
     w.rel[k] = indexSpace + k * relSize;
   }
 
-  StoreProgress(0.0f);
+  ReportProgress(control, 0.0f);
   RunOnThreads(workers, [&w](int worker) { RunTasks(w, worker); });
   if (!Stopped(w) && t.fronts > 0) RunFronts(w, 0, TOP, 0, t.fronts - 1);
 

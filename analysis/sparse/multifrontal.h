@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "analysis/node_table.h"
+#include "analysis/solver_control.h"
 #include "analysis/sparse/nested_dissection.h"
 
 // What the symbolic pass finds before anything large is allocated. The
@@ -19,7 +20,7 @@ struct FrontStructure {
 enum SparseOutcome {
   SPARSE_SOLVED,
   SPARSE_NO_MEMORY,
-  SPARSE_ABANDONED,     // g_solverAbandoned was set
+  SPARSE_ABANDONED,     // the control asked to stop
   SPARSE_NOT_POSITIVE,  // a pivot was not positive: the system was not definite
 };
 
@@ -43,4 +44,4 @@ extern std::int32_t g_sharedFrontOrder;
 // (the calling one among them) into *factor, a block the caller releases.
 // Phase 1's progress rises with the share of the work done.
 SparseOutcome FactorFronts(const EliminationTree& tree, const FrontStructure& structure,
-                           const NodeRecord* nodes, int threads, double** factor);
+                           const NodeRecord* nodes, int threads, const SolverControl& control, double** factor);

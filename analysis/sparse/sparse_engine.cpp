@@ -3,27 +3,26 @@
 #include <initializer_list>
 #include <thread>
 
-#include "analysis/thread/shared_state.h"
+#include "analysis/potential_scale.h"
 #include "analysis/solver_heap.h"
 #include "analysis/sparse/nested_dissection.h"
 #include "analysis/sparse/sparse_solves.h"
 
 namespace {
 
-// 2.0 for each red terminal neighbour, 1.0 for each blue one.
+// The potentials of its terminal neighbours, summed.
 double RightHandSide(const NodeRecord& node) {
   double sum = 0.0;
   for (const std::int32_t code : {node.north, node.south, node.west, node.east}) {
-    if (code == CELL_RED_TERMINAL) sum += 2.0;
-    if (code == CELL_BLUE_TERMINAL) sum += 1.0;
+    if (code == CELL_RED_TERMINAL) sum += POTENTIAL_RED;
+    if (code == CELL_BLUE_TERMINAL) sum += POTENTIAL_BLUE;
   }
   return sum;
 }
 
-}  // namespace
-
-SparseOutcome SolveSparse(const ConductorGrid* grid, NodeRecord* nodes, std::int32_t nodeCount, int threads,
-                          double* unrounded) {
+// The run through its steps, with the factorisation's own outcomes.
+SparseOutcome Solve(const ConductorGrid* grid, NodeRecord* nodes, std::int32_t nodeCount, int threads,
+                    const SolverControl& control, double* unrounded) {
   if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
   if (threads <= 0) threads = 1;
   EliminationTree tree;
@@ -33,29 +32,29 @@ SparseOutcome SolveSparse(const ConductorGrid* grid, NodeRecord* nodes, std::int
     ReleaseEliminationTree(&tree);
     return SPARSE_NO_MEMORY;
   }
-  if (g_solverAbandoned.load(std::memory_order_relaxed)) {
+  if (Abandoned(control)) {
     ReleaseFrontStructure(&structure);
     ReleaseEliminationTree(&tree);
     return SPARSE_ABANDONED;
   }
 
-  g_solverPhase.store(1, std::memory_order_relaxed);
+  EnterPhase(control, 1);
   double* factor = nullptr;
-  SparseOutcome outcome = FactorFronts(tree, structure, nodes, threads, &factor);
+  SparseOutcome outcome = FactorFronts(tree, structure, nodes, threads, control, &factor);
   double* x = nullptr;
   if (outcome == SPARSE_SOLVED) {
     x = static_cast<double*>(g_solverHeap.allocate(static_cast<std::size_t>(tree.unknowns + 1) * sizeof(double)));
     if (x == nullptr) outcome = SPARSE_NO_MEMORY;
   }
   if (outcome == SPARSE_SOLVED) {
-    g_solverPhase.store(2, std::memory_order_relaxed);
+    EnterPhase(control, 2);
     for (std::int32_t p = 0; p < tree.unknowns; ++p) x[p] = RightHandSide(nodes[tree.nodeAt[p]]);
-    if (!SolveWithFactor(tree, structure, factor, x, threads)) outcome = SPARSE_NO_MEMORY;
+    if (!SolveWithFactor(tree, structure, factor, x, threads, control)) outcome = SPARSE_NO_MEMORY;
   }
   if (outcome == SPARSE_SOLVED) {
     for (std::int32_t k = 0; k < nodeCount; ++k) {
       const std::int32_t p = tree.position[k];
-      const double potential = p >= 0 ? x[p] : -1.0;
+      const double potential = p >= 0 ? x[p] : POTENTIAL_SEPARATE;
       nodes[k].potential = static_cast<float>(potential);
       if (unrounded != nullptr) unrounded[k] = potential;
     }
@@ -65,4 +64,27 @@ SparseOutcome SolveSparse(const ConductorGrid* grid, NodeRecord* nodes, std::int
   ReleaseFrontStructure(&structure);
   ReleaseEliminationTree(&tree);
   return outcome;
+}
+
+}  // namespace
+
+EngineOutcome SolveSparse(const ConductorGrid* grid, NodeRecord* nodes, std::int32_t nodeCount, int threads,
+                          const SolverControl& control, double* unrounded) {
+  switch (Solve(grid, nodes, nodeCount, threads, control, unrounded)) {
+    case SPARSE_SOLVED:
+      return OUTCOME_SOLVED;
+    case SPARSE_NO_MEMORY:
+      return OUTCOME_NO_MEMORY;
+    case SPARSE_ABANDONED:
+      return OUTCOME_ABANDONED;
+    case SPARSE_NOT_POSITIVE:
+      break;
+  }
+  // Only a piece without terminal makes the system singular, and those
+  // never enter it; should one slip through, nothing is shown as valid.
+  for (std::int32_t k = 0; k < nodeCount; ++k) {
+    nodes[k].potential = POTENTIAL_SEPARATE;
+    if (unrounded != nullptr) unrounded[k] = POTENTIAL_SEPARATE;
+  }
+  return OUTCOME_SOLVED;
 }

@@ -9,13 +9,15 @@
 #include "analysis/conductor_grid.h"
 #include "analysis/sparse/multifrontal.h"
 #include "analysis/node_table.h"
+#include "analysis/solver_control.h"
 
 // Writes `potential` of every node: the solution where a terminal fixes it,
-// -1.0 for the nodes of a piece that touches no terminal. Sets phases 0 to
-// 2 and the progress as the exact engine does; reads the grid only while
-// it orders the unknowns. Allocates through g_solverHeap and leaves nothing
-// allocated but the node table. `threads` 0: one per processor.
+// -1.0 for the nodes of a piece that touches no terminal (and for all of
+// them, should a pivot not be positive). Reports phases 1 and 2 and the
+// progress as the exact engine does; reads the grid only while it orders
+// the unknowns. Allocates through g_solverHeap and leaves nothing allocated;
+// the node table stays the caller's. `threads` 0: one per processor.
 // `unrounded`, if not null, receives nodeCount potentials before their
 // rounding to single precision, for comparisons finer than a float.
-SparseOutcome SolveSparse(const ConductorGrid* grid, NodeRecord* nodes, std::int32_t nodeCount, int threads,
-                          double* unrounded = nullptr);
+EngineOutcome SolveSparse(const ConductorGrid* grid, NodeRecord* nodes, std::int32_t nodeCount, int threads,
+                          const SolverControl& control, double* unrounded = nullptr);

@@ -22,7 +22,6 @@
 #include <cstdint>
 
 #include "analysis/sparse/sparse_solves.h"
-#include "analysis/thread/shared_state.h"
 #include "analysis/solver_heap.h"
 #include "analysis/sparse/subtree_split.h"
 
@@ -33,6 +32,7 @@ struct Solve {
   const FrontStructure& s;
   const double* factor;
   double* x;
+  const SolverControl& control;
   double* scratch = nullptr;  // per worker, the largest front's order of doubles
   std::int32_t largestOrder = 0;
   std::int32_t tasks = 0;
@@ -50,7 +50,7 @@ std::int32_t LastPosition(const EliminationTree& t, std::int32_t root) {
 void ReportProgress(Solve& w, bool backward) {
   const float steps = 2.0f * static_cast<float>(w.t.fronts);
   const std::int32_t done = w.frontsDone.load(std::memory_order_relaxed);
-  StoreProgress(static_cast<float>(backward ? w.t.fronts + done : done) / steps);
+  ReportProgress(w.control, static_cast<float>(backward ? w.t.fronts + done : done) / steps);
 }
 
 // Forward through front f. The updates of border rows from `from` to
@@ -159,8 +159,8 @@ void RunTasksOnThreads(Solve& w, bool backward, int threads) {
 }  // namespace
 
 bool SolveWithFactor(const EliminationTree& t, const FrontStructure& s, const double* factor, double* x,
-                     int threads) {
-  Solve w{t, s, factor, x};
+                     int threads, const SolverControl& control) {
+  Solve w{t, s, factor, x, control};
   threads = std::max(1, std::min(threads, SPARSE_MAX_THREADS));
   for (std::int32_t f = 0; f < t.fronts; ++f) {
     w.largestOrder = std::max(w.largestOrder, t.size[f] + BorderSize(s, f));

@@ -18,7 +18,6 @@
 
 #include "analysis/thread/shared_state.h"
 #include "analysis/thread/solver_thread.h"
-#include "analysis/exact/system_assembly.h"
 
 static void StopRunningSolver() {
   if (!g_solverRunning.load(std::memory_order_acquire)) return;
@@ -51,7 +50,7 @@ void LaunchSolverThread(HWND window) {
     // No stack for the thread: as short of memory as a matrix that does
     // not fit, and reported the same way.
     g_solverRunning.store(false, std::memory_order_relaxed);
-    TakeOutOfMemoryExit(nullptr, 0, nullptr, g_grid->nodeCount, window);
+    TakeOutOfMemoryExit(g_grid->nodeCount, window);
   }
 }
 

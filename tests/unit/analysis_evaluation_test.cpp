@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(EvaluateSolution, ValidityWindowAtTheFloatBoundaries) {
+TEST(EvaluatePotentials, ValidityWindowAtTheFloatBoundaries) {
   const float near095 = 0.95f;  // 0.949999988..., below the double bound
   const float near205 = 2.05f;  // 2.049999952..., inside
   const struct {
@@ -28,19 +28,17 @@ TEST(EvaluateSolution, ValidityWindowAtTheFloatBoundaries) {
       {3.0f, -1.0f},
   };
   const auto n = static_cast<std::int32_t>(std::size(cases));
-  std::vector<std::vector<double>> dense(n, std::vector<double>(n + 1, 0.0));
   std::vector<NodeRecord> nodes(n);
   for (std::int32_t k = 0; k < n; ++k) {
     nodes[k] = {-1, -1, -1, -1, k, 0, cases[k].potential, 0.0f, 1.0f};
   }
-  // The rows are released by the evaluation.
-  EXPECT_EQ(EvaluateSolution(MakeRows(dense), nodes.data(), n), 0.0f);
+  EXPECT_EQ(EvaluatePotentials(nodes.data(), n), 0.0f);
   for (std::int32_t k = 0; k < n; ++k) {
     EXPECT_EQ(FloatBits(nodes[k].potential), FloatBits(cases[k].expected)) << "case " << k;
   }
 }
 
-TEST(EvaluateSolution, SumsEachRedSideOfEveryValidNode) {
+TEST(EvaluatePotentials, SumsEachRedSideOfEveryValidNode) {
   // Potentials as a solve might leave them: a valid node with two red
   // sides, one with a red side whose mark is -1.0, one without.
   std::vector<NodeRecord> nodes = {
@@ -48,8 +46,7 @@ TEST(EvaluateSolution, SumsEachRedSideOfEveryValidNode) {
       {-1, CELL_RED_TERMINAL, 0, -1, 1, 0, 0.5f, 0.0f, 1.0f},  // outside the window
       {CELL_BLUE_TERMINAL, -1, -1, CELL_RED_TERMINAL, 2, 0, 1.75f, 0.0f, 1.0f},
   };
-  std::vector<std::vector<double>> dense(3, std::vector<double>(4, 0.0));
-  const float conductance = EvaluateSolution(MakeRows(dense), nodes.data(), 3);
+  const float conductance = EvaluatePotentials(nodes.data(), 3);
   EXPECT_EQ(nodes[1].potential, -1.0f);
   EXPECT_EQ(conductance, static_cast<float>(0.5 + 0.5 + 0.25));
 }

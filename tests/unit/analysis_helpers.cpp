@@ -4,9 +4,8 @@
 #include <cstring>
 
 #include "analysis/conductor_grid.h"
-#include "analysis/exact/back_substitution.h"
-#include "analysis/exact/elimination.h"
 #include "analysis/evaluation.h"
+#include "analysis/exact/exact_engine.h"
 #include "analysis/solver_heap.h"
 
 std::uint32_t FloatBits(float value) {
@@ -27,12 +26,10 @@ SolvedPicture SolveLeftImage() {
   if (grid == nullptr) return result;
   const std::int32_t n = grid->nodeCount;
   NodeRecord* nodes = BuildNodeTable(grid);
-  MatrixRow* rows = AssembleSystem(nodes, n, nullptr);
-  ForwardEliminate(rows, n);
-  BackSubstitute(rows, n, nodes);
+  SolveExact(nodes, n, SolverControl{});
   result.nodeCount = n;
   result.solved.assign(nodes, nodes + n);
-  result.conductance = EvaluateSolution(rows, nodes, n);
+  result.conductance = EvaluatePotentials(nodes, n);
   result.nodes.assign(nodes, nodes + n);
   std::free(nodes);
   std::free(grid);

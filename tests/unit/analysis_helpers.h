@@ -10,17 +10,17 @@
 struct SolvedPicture {
   std::int32_t nodeCount = 0;      // 0: the picture gave no grid
   std::vector<NodeRecord> solved;  // as the back substitution left them
-  std::vector<NodeRecord> nodes;   // after EvaluateSolution
+  std::vector<NodeRecord> nodes;   // after EvaluatePotentials
   float conductance = -1.0f;
 };
 
-// Grid, node table, assembly, elimination, back substitution and
-// evaluation of g_leftImage, without a thread.
+// Grid, node table, the exact engine and the evaluation of g_leftImage,
+// without a thread.
 SolvedPicture SolveLeftImage();
 
 // A row table of dense rows (coefficients, then the right-hand side; the
 // window is every column) with exact firstNonZero and lastNonZero, allocated as the assembly does, so
-// that EvaluateSolution or FreeRows can release it.
+// that ReleaseRows or FreeRows can release it.
 MatrixRow* MakeRows(const std::vector<std::vector<double>>& dense);
 // The same rows, each storing only the columns from its first to its last
 // non-zero bits: every fill-in beyond them makes the solver widen the row.

@@ -27,7 +27,7 @@ void Assemble(const std::vector<std::string>& art, Assembled& a) {
   ASSERT_NE(a.grid, nullptr);
   a.n = a.grid->nodeCount;
   a.nodes = BuildNodeTable(a.grid);
-  a.rows = AssembleSystem(a.nodes, a.n, nullptr);
+  a.rows = AssembleSystem(a.nodes, a.n);
   ASSERT_NE(a.rows, nullptr);
 }
 

@@ -85,8 +85,8 @@ bool FromPicture(Systems& s) {
   s.n = grid->nodeCount;
   NodeRecord* table = BuildNodeTable(grid);
   s.nodes.assign(table, table + s.n);
-  s.literal = AssembleSystem(table, s.n, nullptr);
-  s.engine = AssembleSystem(table, s.n, nullptr);
+  s.literal = AssembleSystem(table, s.n);
+  s.engine = AssembleSystem(table, s.n);
   std::free(table);
   std::free(grid);
   return true;

@@ -8,7 +8,6 @@
 #include "analysis/exact/delayed_updates.h"
 #include "analysis/exact/back_substitution.h"
 #include "analysis/exact/elimination.h"
-#include "analysis/thread/shared_state.h"
 #include "analysis/vector_width.h"
 #include "tests/reference/literal_solver.h"
 #include "tests/unit/analysis_helpers.h"
@@ -181,8 +180,8 @@ TEST(BackSubstitute, SolvesDropsRowsAndMarksFreeColumns) {
   }
 }
 
-std::vector<float> g_seen;
-void Remember(float value) { g_seen.push_back(value); }
+// Every progress value the engine reports, in order.
+void Remember(void* seen, float value) { static_cast<std::vector<float>*>(seen)->push_back(value); }
 
 TEST(SolverProgress, RisesByColumnThenByBackStep) {
   // Four nodes in a chain between the terminals: regular, nothing dropped.
@@ -191,16 +190,11 @@ TEST(SolverProgress, RisesByColumnThenByBackStep) {
                               {0.0, -1.0, 2.0, -1.0, 0.0},
                               {0.0, 0.0, -1.0, 2.0, 1.0}});
   std::vector<NodeRecord> nodes(4);
-  g_seen.clear();
-  g_progressWatcher = Remember;
-  ForwardEliminate(rows, 4);
-  const std::vector<float> elimination = g_seen;
-  g_seen.clear();
-  BackSubstitute(rows, 4, nodes.data());
-  g_progressWatcher = nullptr;
+  std::vector<float> elimination, substitution;
+  ForwardEliminate(rows, 4, {nullptr, nullptr, Remember, &elimination});
+  BackSubstitute(rows, 4, nodes.data(), {nullptr, nullptr, Remember, &substitution});
   EXPECT_EQ(elimination, (std::vector<float>{0.0f, 0.25f, 0.5f, 0.75f}));
-  EXPECT_EQ(g_seen, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
-  EXPECT_EQ(g_progress.load(), 1.0f);
+  EXPECT_EQ(substitution, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
   FreeRows(rows, 4);
 }
 
@@ -208,12 +202,10 @@ TEST(SolverProgress, StandsStillWhileAFreeColumnIsMarked) {
   MatrixRow* rows = MakeRows({{2.0, 0.0, 4.0}, {0.0, 0.0, 0.0}});
   std::vector<NodeRecord> nodes(2);
   ForwardEliminate(rows, 2);
-  g_seen.clear();
-  g_progressWatcher = Remember;
-  BackSubstitute(rows, 2, nodes.data());
-  g_progressWatcher = nullptr;
+  std::vector<float> seen;
+  BackSubstitute(rows, 2, nodes.data(), {nullptr, nullptr, Remember, &seen});
   // Drop row 1 (R = 1), mark column 1 free (R stays 0), solve node 0.
-  EXPECT_EQ(g_seen, (std::vector<float>{0.5f, 1.0f, 1.0f}));
+  EXPECT_EQ(seen, (std::vector<float>{0.5f, 1.0f, 1.0f}));
   FreeRows(rows, 2);
 }
 

@@ -89,7 +89,7 @@ TEST_F(SamplePicture, FirstAndLastEquations) {
   ASSERT_NE(grid, nullptr);
   NodeRecord* nodes = BuildNodeTable(grid);
   ASSERT_NE(nodes, nullptr);
-  MatrixRow* rows = AssembleSystem(nodes, kNodes, nullptr);
+  MatrixRow* rows = AssembleSystem(nodes, kNodes);
   ASSERT_NE(rows, nullptr);
   ExpectRow(rows[0], 0, 2.0, {1, 58}, 0.0, 0);
   ExpectRow(rows[kNodes - 1], kNodes - 1, 3.0, {4506, 4576}, 1.0, 4506);

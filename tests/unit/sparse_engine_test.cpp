@@ -29,7 +29,7 @@
 namespace {
 
 struct SparseRun {
-  SparseOutcome outcome = SPARSE_NO_MEMORY;
+  EngineOutcome outcome = OUTCOME_NO_MEMORY;
   std::vector<NodeRecord> nodes;  // after the evaluation
   std::vector<double> unrounded;
   float conductance = -1.0f;
@@ -42,7 +42,7 @@ SparseRun RunSparse(int threads) {
   const std::int32_t n = grid->nodeCount;
   NodeRecord* table = BuildNodeTable(grid);
   run.unrounded.assign(n, std::numeric_limits<double>::quiet_NaN());
-  run.outcome = SolveSparse(grid, table, n, threads, run.unrounded.data());
+  run.outcome = SolveSparse(grid, table, n, threads, SolverControl{}, run.unrounded.data());
   run.conductance = EvaluatePotentials(table, n);
   run.nodes.assign(table, table + n);
   std::free(table);
@@ -107,7 +107,7 @@ std::vector<long double> LongDoubleSolution(const std::vector<NodeRecord>& exact
 // within 1e-9 of what rounds to the exact engine's float, and within 1e-9
 // of the long-double solution where that is affordable.
 ::testing::AssertionResult Agrees(const SolvedPicture& exact, const SparseRun& sparse) {
-  if (sparse.outcome != SPARSE_SOLVED) return ::testing::AssertionFailure() << "outcome " << sparse.outcome;
+  if (sparse.outcome != OUTCOME_SOLVED) return ::testing::AssertionFailure() << "outcome " << sparse.outcome;
   const std::int32_t n = exact.nodeCount;
   std::vector<long double> reference;
   if (n <= 700) reference = LongDoubleSolution(exact.nodes);
@@ -246,7 +246,7 @@ void LargeHoles() {
 TEST(SparseEngine, SameBitsOnEveryThreadCountVectorWidthAndPanelWidth) {
   LargeHoles();
   const SparseRun reference = RunSparse(1);
-  ASSERT_EQ(reference.outcome, SPARSE_SOLVED);
+  ASSERT_EQ(reference.outcome, OUTCOME_SOLVED);
   for (const int threads : {2, 3}) {
     EXPECT_TRUE(SameBits(RunSparse(threads).unrounded, reference.unrounded)) << threads << " threads";
   }
@@ -310,7 +310,7 @@ TEST(SparseEngine, SameBitsAsCommittedOnEveryPlatform) {
     c.draw();
     for (const int threads : {1, 2}) {
       const SparseRun run = RunSparse(threads);
-      ASSERT_EQ(run.outcome, SPARSE_SOLVED);
+      ASSERT_EQ(run.outcome, OUTCOME_SOLVED);
       EXPECT_EQ(Fnv1a(run.unrounded), c.hash) << c.name << ", " << threads << " threads";
     }
   }
@@ -327,7 +327,7 @@ TEST(SparseEngine, ANotPositivePivotIsReportedNotHidden) {
   FrontStructure structure;
   ASSERT_TRUE(AnalyseFronts(tree, nodes, &structure));
   double* factor = nullptr;
-  EXPECT_EQ(FactorFronts(tree, structure, nodes, 1, &factor), SPARSE_NOT_POSITIVE);
+  EXPECT_EQ(FactorFronts(tree, structure, nodes, 1, SolverControl{}, &factor), SPARSE_NOT_POSITIVE);
   EXPECT_EQ(factor, nullptr);
   ReleaseFrontStructure(&structure);
   std::free(nodes);
@@ -374,7 +374,7 @@ class SparseEngineHeap : public ::testing::Test {
     std::free(grid);
     ClearPicture();
   }
-  SparseOutcome Solve() { return SolveSparse(grid, nodes, grid->nodeCount, 2); }
+  EngineOutcome Solve(const SolverControl& control = {}) { return SolveSparse(grid, nodes, grid->nodeCount, 2, control); }
 
   ConductorGrid* grid = nullptr;
   NodeRecord* nodes = nullptr;
@@ -382,26 +382,32 @@ class SparseEngineHeap : public ::testing::Test {
 };
 
 TEST_F(SparseEngineHeap, OutOfMemoryAtEveryAllocationLeavesNothingBehind) {
-  ASSERT_EQ(Solve(), SPARSE_SOLVED);
+  ASSERT_EQ(Solve(), OUTCOME_SOLVED);
   const int allocations = g_counting.calls;
   EXPECT_EQ(g_counting.live, 0);
   for (int failAt = 1; failAt <= allocations; ++failAt) {
     g_counting = CountingHeap{failAt};
-    EXPECT_EQ(Solve(), SPARSE_NO_MEMORY) << "allocation " << failAt;
+    EXPECT_EQ(Solve(), OUTCOME_NO_MEMORY) << "allocation " << failAt;
     EXPECT_EQ(g_counting.live, 0) << "allocation " << failAt;
   }
 }
 
-void AbandonHalfway(float progress) {
-  if (g_solverPhase.load() == 1 && progress > 0.3f) g_solverAbandoned.store(true);
+// A caller that asks the engine to stop once the factorisation is a third done.
+struct HalfwayCaller {
+  std::atomic<bool> abandon{false};
+  std::atomic<signed char> phase{0};
+};
+
+void AbandonHalfway(void* context, float progress) {
+  auto* caller = static_cast<HalfwayCaller*>(context);
+  if (caller->phase.load() == 1 && progress > 0.3f) caller->abandon.store(true);
 }
 
 TEST_F(SparseEngineHeap, AbandonInTheMiddleOfTheFactorisation) {
-  g_progressWatcher = AbandonHalfway;
-  EXPECT_EQ(Solve(), SPARSE_ABANDONED);
+  HalfwayCaller caller;
+  EXPECT_EQ(Solve({&caller.abandon, &caller.phase, AbandonHalfway, &caller}), OUTCOME_ABANDONED);
+  EXPECT_TRUE(caller.abandon.load());
   EXPECT_EQ(g_counting.live, 0);
-  g_progressWatcher = nullptr;
-  g_solverAbandoned.store(false);
 }
 
 TEST(SparseEngine, TheSolverThreadTakesItAboveTheBoundAndReportsItsOutOfMemory) {

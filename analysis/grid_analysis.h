@@ -1,0 +1,25 @@
+// From a conductor grid to evaluated potentials: the node table, the engine,
+// the evaluation. The window's solver thread and every headless caller run
+// an analysis through here, each with its own control.
+#pragma once
+#include <cstdint>
+
+#include "analysis/conductor_grid.h"
+#include "analysis/engine_choice.h"
+#include "analysis/node_table.h"
+#include "analysis/solver_control.h"
+
+struct GridAnalysis {
+  EngineOutcome outcome;
+  SolverEngine engine;  // the engine that ran
+  NodeRecord* nodes;    // grid->nodeCount records when solved, the caller's to free(); null otherwise
+  float conductance;    // when solved
+};
+
+// Phase 0 and progress 0 first; then the node table, the engine `requested`
+// chooses for the grid (threads: of the sparse engine, 0 one per
+// processor) and the evaluation. Reads the grid only while building the
+// node table and ordering the unknowns. On anything but OUTCOME_SOLVED
+// nothing is left allocated.
+GridAnalysis AnalyseGrid(const ConductorGrid* grid, SolverEngine requested, int threads,
+                         const SolverControl& control);
