@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "analysis/engine_choice.h"
+#include "analysis/potential_scale.h"
 #include "analysis/thread/shared_state.h"
 
 AnalysisSummary Summarise(const std::string& status, double seconds) {
@@ -16,10 +17,7 @@ AnalysisSummary Summarise(const std::string& status, double seconds) {
     summary.blue += g_grid->cells[i] == CELL_BLUE_TERMINAL;
   }
   summary.nodes = g_nodeCount;
-  // The probe's rule: a potential not above -0.05 is a separate conductor.
-  for (std::int32_t k = 0; k < g_nodeCount; ++k) {
-    summary.separate += !(static_cast<double>(g_nodes[k].potential) > -0.05);
-  }
+  for (std::int32_t k = 0; k < g_nodeCount; ++k) summary.separate += IsSeparateConductor(g_nodes[k].potential);
   summary.conductance = g_conductance;
   summary.solver = EngineName(EngineFor(g_solverEngine, g_grid->nodeCount));
   summary.status = status;

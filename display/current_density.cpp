@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/potential_scale.h"
 #include "analysis/thread/shared_state.h"
 #include "display/colour_channel.h"
 #include "display/float_sine.h"
@@ -11,14 +12,14 @@
 // crosses that side.
 static float NeighbourPotential(std::int32_t code, float p, const NodeRecord* table) {
   if (code >= 0) return table[code].potential;
-  if (code == CELL_RED_TERMINAL) return 2.0f;
-  if (code == CELL_BLUE_TERMINAL) return 1.0f;
+  if (code == CELL_RED_TERMINAL) return static_cast<float>(POTENTIAL_RED);
+  if (code == CELL_BLUE_TERMINAL) return static_cast<float>(POTENTIAL_BLUE);
   return p;
 }
 
 float NodeInflowCurrent(const NodeRecord& node, const NodeRecord* table) {
   const float p = node.potential;
-  if (static_cast<double>(p) < -0.05) return 0.0f;
+  if (IsSeparateConductor(p)) return 0.0f;
   float inflow = 0.0f;
   const std::int32_t sides[4] = {node.north, node.south, node.west, node.east};
   for (const std::int32_t code : sides) {

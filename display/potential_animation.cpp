@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/potential_scale.h"
 #include "analysis/thread/shared_state.h"
 #include "display/colour_channel.h"
 #include "display/float_sine.h"
@@ -33,7 +34,7 @@ static std::uint32_t ChannelColour(float b, float v7, float v9, float v11) {
 }
 
 std::uint32_t PotentialColour(float p, float b, double t) {
-  if (static_cast<double>(p) < 0.0) return ChannelColour(b, 100.0f, 100.0f, 100.0f);  // flat grey
+  if (IsSeparateConductor(p)) return ChannelColour(b, 100.0f, 100.0f, 100.0f);  // flat grey
   const double s = static_cast<double>(p) + t;
   const float w = BandWeight(static_cast<float>(FractionalPart(7.0 * s)));
   return ChannelColour(b, SineAsFloat(7.0 * s) * 63.0f + 127.0f + w * 50.0f,

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/potential_scale.h"
 #include "analysis/thread/shared_state.h"
 #include "display/current_density.h"
 
@@ -55,7 +56,8 @@ std::vector<std::string> WidestStatusTexts(std::int32_t width, std::int32_t heig
   texts.push_back(text);
   std::snprintf(text, sizeof text, "Resistance: %.0f", static_cast<double>(nodeCount) + 1.0);
   texts.push_back(text);
-  std::snprintf(text, sizeof text, probes[0], -0.05, smallest, x, y);
+  // The lowest voltage a valid potential shows has the most characters.
+  std::snprintf(text, sizeof text, probes[0], POTENTIAL_WINDOW_LOW - POTENTIAL_BLUE, smallest, x, y);
   texts.push_back(text);
   for (int k = 1; k < 3; ++k) {
     std::snprintf(text, sizeof text, probes[k], smallest, x, y);
@@ -88,10 +90,10 @@ static bool ShowPixel(const ConductorGrid& grid, int x, int y) {
   const std::int32_t code = grid.cells[static_cast<std::int64_t>(y) * grid.width + x];
   if (code >= 0) {
     const NodeRecord& node = g_nodes[code];
-    if (static_cast<double>(node.potential) > -0.05) {
+    if (!IsSeparateConductor(node.potential)) {
       const float current = NodeInflowCurrent(node, g_nodes);
       std::snprintf(text, sizeof text, "U=%.3f I=%.*f at (%i,%i)",
-                    static_cast<double>(node.potential) - 1.0, DecimalsFor(current),
+                    static_cast<double>(node.potential) - POTENTIAL_BLUE, DecimalsFor(current),
                     static_cast<double>(current), x, y);
     } else {
       std::snprintf(text, sizeof text, "Separate Conductor at (%i,%i)", x, y);
