@@ -42,9 +42,7 @@ std::uint32_t CurrentDensityColour(float d, float b) {
   return ColourFromChannels(red, green, blue);
 }
 
-void PaintCurrentDensity() {
-  NodeRecord* const nodes = g_nodes;
-  const std::int32_t count = g_nodeCount;
+void PaintCurrentDensity(NodeRecord* nodes, std::int32_t count, ImageSurface& image) {
   float maximum = 0.0f;
   for (std::int32_t k = 0; k < count; ++k) {
     const float current = NodeInflowCurrent(nodes[k], nodes);
@@ -57,6 +55,8 @@ void PaintCurrentDensity() {
     if (node.current > 0.0f) {
       colour = CurrentDensityColour(std::sqrt(node.current / maximum), node.brightness);
     }
-    WritePixel(g_leftImage, node.x, node.y, colour);
+    WritePixel(image, node.x, node.y, colour);
   }
 }
+
+void PaintCurrentDensity() { PaintCurrentDensity(g_nodes, g_nodeCount, g_leftImage); }
