@@ -132,26 +132,6 @@ std::vector<long double> LongDoubleSolution(const std::vector<NodeRecord>& exact
   return ::testing::AssertionSuccess();
 }
 
-// Pictures that take the dissection through its corners: holes with
-// floating islands, slits, a pocket on a one-pixel gap.
-void Holes(Rng& rng) {
-  const int width = Uniform(rng, 30, 90), height = Uniform(rng, 20, 60);
-  ResetPicture(width, height);
-  FillRect(0, 0, width, height, '#');
-  for (int i = Uniform(rng, 1, 6); i > 0; --i) {
-    const int cx = Uniform(rng, 4, width - 5), cy = Uniform(rng, 4, height - 5), r = Uniform(rng, 2, 6);
-    for (int y = cy - r; y <= cy + r; ++y) {
-      for (int x = cx - r; x <= cx + r; ++x) {
-        const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-        if (x >= 0 && y >= 0 && x < width && y < height && d <= r * r) PaintPixel(x, y, d <= (r - 2) * (r - 2) && i % 2 ? '#' : '.');
-      }
-    }
-  }
-  for (int i = Uniform(rng, 0, 3); i > 0; --i) FillRect(Uniform(rng, 2, width - 3), Uniform(rng, 0, height / 2), 1, Uniform(rng, 2, height / 2), '.');
-  FillRect(0, 0, 1, height, 'R');
-  FillRect(width - 1, 0, 1, height, 'B');
-}
-
 bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
@@ -227,20 +207,17 @@ TEST(SparseEngine, WorkedExamplesGiveTheExactEnginesConductance) {
 // than a panel: a block with holes, islands and slits.
 void LargeHoles() {
   Rng rng(5);
-  ResetPicture(150, 110);
-  FillRect(0, 0, 150, 110, '#');
+  HolesPicture picture;
+  picture.width = 150;
+  picture.height = 110;
   for (int i = 0; i < 14; ++i) {
     const int cx = Uniform(rng, 10, 139), cy = Uniform(rng, 10, 99), r = Uniform(rng, 3, 9);
-    for (int y = cy - r; y <= cy + r; ++y) {
-      for (int x = cx - r; x <= cx + r; ++x) {
-        const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-        if (d <= r * r) PaintPixel(x, y, d <= (r - 2) * (r - 2) && i % 3 == 0 ? '#' : '.');
-      }
-    }
+    picture.holes.push_back({cx, cy, r, i % 3 == 0 ? r - 2 : -1});
   }
-  FillRect(75, 0, 1, 60, '.');
-  FillRect(0, 20, 1, 70, 'R');
-  FillRect(149, 10, 1, 90, 'B');
+  picture.slits = {{75, 0, 60}};
+  picture.red = {0, 20, 70};
+  picture.blue = {149, 10, 90};
+  DrawHoles(picture);
 }
 
 TEST(SparseEngine, SameBitsOnEveryThreadCountVectorWidthAndPanelWidth) {
