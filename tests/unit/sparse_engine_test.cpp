@@ -136,24 +136,34 @@ bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
+struct PictureKind {
+  const char* name;
+  void (*draw)(Rng& rng);
+};
+
+// Drawn in turn from one generator: each kind's pictures depend on those
+// drawn before it.
+const PictureKind kPictureKinds[] = {
+    {"blobs", Blobs}, {"strip", Strip}, {"meander", Meander}, {"pieces", Pieces}, {"lines", Lines},
+    {"noise", Noise}, {"tiny", Tiny},   {"wide", WideBlock},  {"holes", Holes},
+};
+
 // On more threads every subtree the work is split into must give the same
 // bits as one thread; small pictures give many differently shaped trees.
 TEST(SparseEngine, AgreesWithTheExactEngineOnGeneratedPicturesOnAnyThreadCount) {
-  void (*const generators[])(Rng&) = {Blobs, Strip, Meander, Pieces, Lines, Noise, Tiny, WideBlock, Holes};
-  const char* const names[] = {"blobs", "strip", "meander", "pieces", "lines", "noise", "tiny", "wide", "holes"};
   Rng rng(20261216);
   int compared = 0;
   for (int round = 0; round < 12; ++round) {
-    for (int kind = 0; kind < 9; ++kind) {
-      generators[kind](rng);
+    for (const PictureKind& kind : kPictureKinds) {
+      kind.draw(rng);
       const SolvedPicture exact = SolveLeftImage();
       if (exact.nodeCount == 0) continue;
       const SparseRun one = RunSparse(1);
-      EXPECT_TRUE(Agrees(exact, one)) << names[kind] << " picture, round " << round << ", " << exact.nodeCount
+      EXPECT_TRUE(Agrees(exact, one)) << kind.name << " picture, round " << round << ", " << exact.nodeCount
                                       << " nodes";
       for (const int threads : {2, 3}) {
         EXPECT_TRUE(SameBits(RunSparse(threads).unrounded, one.unrounded))
-            << names[kind] << " picture, round " << round << ", " << threads << " threads";
+            << kind.name << " picture, round " << round << ", " << threads << " threads";
       }
       ++compared;
     }
