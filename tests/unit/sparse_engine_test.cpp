@@ -407,19 +407,18 @@ TEST(SparseEngine, TheSolverThreadTakesItAboveTheBoundAndReportsItsOutOfMemory) 
   PrepareAnalysis();
   ASSERT_GT(g_grid->nodeCount, EXACT_ENGINE_MAX_NODES);
   const std::int32_t n = g_grid->nodeCount;
-  LaunchSolverThread(window);
-  MSG message{};
-  ASSERT_TRUE(WaitPostedMessage(window, &message, 20000));
-  EXPECT_EQ(message.message, static_cast<UINT>(WM_SOLVER_NOMEM));
-  EXPECT_EQ(message.wParam, static_cast<WPARAM>(n));
-  ASSERT_TRUE(AcceptOutOfMemory(message.wParam));
+  const SolverArrival refused = LaunchAndAccept(window);
+  ASSERT_TRUE(refused.arrived);
+  EXPECT_EQ(refused.message.message, static_cast<UINT>(WM_SOLVER_NOMEM));
+  EXPECT_EQ(refused.message.wParam, static_cast<WPARAM>(n));
+  ASSERT_TRUE(refused.accepted);
 
   g_counting = CountingHeap{};
   PrepareAnalysis();
-  LaunchSolverThread(window);
-  ASSERT_TRUE(WaitPostedMessage(window, &message, 20000));
-  EXPECT_EQ(message.message, static_cast<UINT>(WM_SOLVER_DONE));
-  ASSERT_TRUE(AcceptSolverResult(message.wParam, message.lParam));
+  const SolverArrival solved = LaunchAndAccept(window);
+  ASSERT_TRUE(solved.arrived);
+  EXPECT_EQ(solved.message.message, static_cast<UINT>(WM_SOLVER_DONE));
+  ASSERT_TRUE(solved.accepted);
   EXPECT_GT(g_conductance, 0.0f);
   g_solverHeap = saved;
   ClearPicture();
