@@ -96,7 +96,6 @@ bool TakeNodes(SolveOutcome& out, ConductorGrid** grid, NodeRecord** nodes) {
 
 SolveOutcome RunLiteral() {
   SolveOutcome out;
-  HWND window = CreateHostWindow();
   const Clock::time_point start = Clock::now();
   ConductorGrid* grid = nullptr;
   NodeRecord* nodes = nullptr;

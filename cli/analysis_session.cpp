@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "display/status_text.h"
@@ -63,13 +64,20 @@ PictureAnalysis RunAnalysis(const ImageSurface& picture, SolverEngine engine, in
   std::mutex lock;
   std::condition_variable done;
   bool finished = false;
-  std::thread worker([&] {
-    PictureAnalysis result = AnalysePicture(picture, request);
-    std::lock_guard<std::mutex> hold(lock);
-    analysis = result;
-    finished = true;
-    done.notify_one();
-  });
+  std::thread worker;
+  try {
+    worker = std::thread([&] {
+      PictureAnalysis result = AnalysePicture(picture, request);
+      std::lock_guard<std::mutex> hold(lock);
+      analysis = result;
+      finished = true;
+      done.notify_one();
+    });
+  } catch (const std::system_error&) {
+    // No room for a thread's stack: the analysis still runs, here, only
+    // without a progress line.
+    return AnalysePicture(picture, request);
+  }
   ProgressLine line;
   std::unique_lock<std::mutex> hold(lock);
   while (!done.wait_for(hold, kTick, [&] { return finished; })) {
