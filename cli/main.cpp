@@ -84,20 +84,14 @@ PictureOutcome AnalysePicture(const CliOptions& options, const char* picture, HW
     std::fprintf(stderr, "%s\n", OutOfMemoryText(session.nodeCount, "\n").c_str());
     return {EXIT_NO_MEMORY, OutOfMemoryText(session.nodeCount, " ")};
   }
-  if (options.currentMap != nullptr) {
-    const std::string path = MapFileName(options.currentMap, picture);
-    if (!WritePng(g_leftImage, path.c_str())) {
-      return fail(EXIT_UNREADABLE, path + ": the map could not be written");
-    }
-  }
+  std::vector<MapFile> maps;
+  if (options.currentMap != nullptr) maps.push_back({&g_leftImage, MapFileName(options.currentMap, picture)});
   if (options.potentialMap != nullptr) {
-    const std::string path = MapFileName(options.potentialMap, picture);
     g_animTime = options.time;
     AnimatePotentials();
-    if (!WritePng(g_rightImage, path.c_str())) {
-      return fail(EXIT_UNREADABLE, path + ": the map could not be written");
-    }
+    maps.push_back({&g_rightImage, MapFileName(options.potentialMap, picture)});
   }
+  if (!WriteMaps(maps, &reason)) return fail(EXIT_UNREADABLE, reason);
   const AnalysisSummary summary = Summarise(HostWindowText(window), session.seconds);
   if (options.json) {
     PrintSummaryJson(summary, picture);

@@ -29,7 +29,8 @@ const char* const kUsage =
     "and the map names must hold {}, which stands for the picture's name\n"
     "without folder and extension: --current-map maps/{}-current.png.\n"
     "A map that would be the same file as a picture or as another map is\n"
-    "refused before anything runs.\n"
+    "refused before anything runs. Maps are written whole or not at all: when\n"
+    "one cannot be written, an earlier file of its name stays as it was.\n"
     "Exit codes: 0 done, 1 picture not read or map not written, 2 nothing\n"
     "conducts, 3 out of memory, 64 command line not understood. With several\n"
     "pictures the gravest of theirs: 3, then 1, then 2, then 0.\n";
