@@ -2,17 +2,25 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 
 #include "cli/analysis_session.h"
+#include "cli/safe_file.h"
 #include "platform/win.h"
 
 namespace {
 
 std::atomic<int> g_exitCode{0};
 
+// The first interrupt lets the analysis stop at its next step and a map
+// being written finish whole; a second one does not wait: whatever is still
+// being written is removed, never left half-written.
 void Interrupt(int code) {
   int none = 0;
-  g_exitCode.compare_exchange_strong(none, code);
+  if (!g_exitCode.compare_exchange_strong(none, code)) {
+    RemoveTemporaryFiles();
+    std::_Exit(none);
+  }
   g_interrupted.store(true);
 }
 

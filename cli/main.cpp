@@ -50,27 +50,26 @@ bool LoadInput(const char* picture, ImageSurface& surface, std::string* reason) 
   return false;
 }
 
-// The maps the options ask for; false with `failed` naming the file.
-bool WriteMaps(const CliOptions& options, const char* picture, const PictureAnalysis& analysis,
-               std::string* failed) {
+// The maps the options ask for, written whole or not at all; false with
+// `reason` naming the map and why.
+bool WriteRequestedMaps(const CliOptions& options, const char* picture, const PictureAnalysis& analysis,
+                        std::string* reason) {
+  std::vector<MapFile> maps;
   if (options.currentMap != nullptr) {
-    const std::string path = MapFileName(options.currentMap, picture);
-    if (!WritePng(analysis.currentMap, path.c_str())) {
-      *failed = path;
-      return false;
-    }
+    maps.push_back({&analysis.currentMap, MapFileName(options.currentMap, picture)});
   }
+  ImageSurface potentialMap;
   if (options.potentialMap != nullptr) {
     const std::string path = MapFileName(options.potentialMap, picture);
-    ImageSurface map;
-    const bool written = PaintPotentialMap(analysis, options.time, map) && WritePng(map, path.c_str());
-    DestroySurface(map);
-    if (!written) {
-      *failed = path;
+    if (!PaintPotentialMap(analysis, options.time, potentialMap)) {
+      *reason = path + ": not enough memory for the map";
       return false;
     }
+    maps.push_back({&potentialMap, path});
   }
-  return true;
+  const bool written = WriteMaps(maps, reason);
+  DestroySurface(potentialMap);
+  return written;
 }
 
 // Loads and analyses one picture, writes its maps and prints its summary.
@@ -88,7 +87,6 @@ PictureOutcome AnalyseOnePicture(const CliOptions& options, const char* picture)
   PictureAnalysis analysis = RunAnalysis(surface, options.solver, options.threads, StderrIsTerminal());
   DestroySurface(surface);
   PictureOutcome outcome;
-  std::string failed;
   switch (analysis.status) {
     case ANALYSIS_NO_CONDUCTOR:
       outcome = fail(EXIT_NO_CONDUCTOR, "no conducting pixel, nothing to analyse");
@@ -102,8 +100,8 @@ PictureOutcome AnalyseOnePicture(const CliOptions& options, const char* picture)
       outcome = fail(InterruptExitCode(), "interrupted");
       break;
     case ANALYSIS_DONE:
-      if (!WriteMaps(options, picture, analysis, &failed)) {
-        outcome = fail(EXIT_UNREADABLE, failed + ": the map could not be written");
+      if (!WriteRequestedMaps(options, picture, analysis, &reason)) {
+        outcome = fail(EXIT_UNREADABLE, reason);
       } else if (options.json) {
         PrintSummaryJson(analysis, picture);
       } else {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "cli/map_output.h"
+#include "cli/output_clash.h"
 
 const char* const kUsage =
     "usage: vellumox-cli [PICTURE...] [--json] [--current-map FILE.png]\n"
@@ -23,11 +23,14 @@ const char* const kUsage =
     "  --solver S           exact: the row-by-row elimination; sparse: nested\n"
     "                       dissection; auto (default): exact up to 10000\n"
     "                       conducting squares, sparse above\n"
-    "  --threads N          threads of the sparse engine (default: one per\n"
-    "                       processor)\n"
+    "  --threads N          threads of the sparse engine, 1 to 64 (default:\n"
+    "                       one per processor)\n"
     "With several pictures each text block is headed by its picture's name,\n"
     "and the map names must hold {}, which stands for the picture's name\n"
     "without folder and extension: --current-map maps/{}-current.png.\n"
+    "A map that would be the same file as a picture or as another map is\n"
+    "refused before anything runs. Maps are written whole or not at all: when\n"
+    "one cannot be written, an earlier file of its name stays as it was.\n"
     "Exit codes: 0 done, 1 picture not read or map not written, 2 nothing\n"
     "conducts, 3 out of memory, 64 command line not understood. With several\n"
     "pictures the gravest of theirs: 3, then 1, then 2, then 0.\n";
@@ -64,24 +67,15 @@ bool ParseThreads(const char* text, int* threads) {
   return true;
 }
 
-// Each picture's maps need files of their own: one picture's map must not
-// overwrite another's.
-bool MapNamesDistinct(const CliOptions& options, std::string* error) {
+// With several pictures a map name must change with the picture, or every
+// picture would write the same file.
+bool MapPatternsNamePicture(const CliOptions& options, std::string* error) {
+  if (options.pictures.size() < 2) return true;
   for (const char* pattern : {options.currentMap, options.potentialMap}) {
-    if (pattern == nullptr || options.pictures.size() < 2) continue;
-    if (std::strstr(pattern, "{}") == nullptr) {
+    if (pattern != nullptr && std::strstr(pattern, "{}") == nullptr) {
       *error = std::string("with several pictures a map name needs {} for the picture's name, not '") +
                pattern + "'";
       return false;
-    }
-    for (std::size_t i = 0; i < options.pictures.size(); ++i) {
-      for (std::size_t j = 0; j < i; ++j) {
-        if (MapFileName(pattern, options.pictures[i]) == MapFileName(pattern, options.pictures[j])) {
-          *error = std::string(options.pictures[j]) + " and " + options.pictures[i] +
-                   " would write the same map " + MapFileName(pattern, options.pictures[i]);
-          return false;
-        }
-      }
     }
   }
   return true;
@@ -130,5 +124,5 @@ bool ParseOptions(int argc, char** argv, CliOptions* options, std::string* error
       options->pictures.push_back(arg);
     }
   }
-  return MapNamesDistinct(*options, error);
+  return MapPatternsNamePicture(*options, error) && OutputsDistinct(*options, error);
 }

@@ -19,5 +19,5 @@ struct CliOptions {
 extern const char* const kUsage;
 
 // False with `error` set when the command line is not understood, or when
-// two pictures would write their maps to the same file.
+// a map would be the same file as a picture or as another map.
 bool ParseOptions(int argc, char** argv, CliOptions* options, std::string* error);

@@ -7,11 +7,32 @@
 #                and the pixel coordinates in EXPECTED must equal EXPECTED
 #                with the coordinates replaced by the colours
 #   PNG_PIXELS   command printing "WIDTHxHEIGHT RRGGBB..." for a PNG file
+#   UNCHANGED    files whose bytes, and folders whose lists of names, must
+#                be after the run what they were before it
 # List arguments arrive joined by "|". Line ends are compared as "\n"
 # whatever the platform wrote.
-foreach(list COMMAND PNG_PIXELS PNG_CHECKS)
+foreach(list COMMAND PNG_PIXELS PNG_CHECKS UNCHANGED)
   string(REPLACE "|" ";" ${list} "${${list}}")
 endforeach()
+
+# A folder by the names in it (hidden ones too), a file by its bytes.
+function(snapshot path out)
+  get_filename_component(path "${path}" ABSOLUTE)  # from the working directory
+  if(IS_DIRECTORY "${path}")
+    file(GLOB names RELATIVE "${path}" LIST_DIRECTORIES true "${path}/*")
+    list(SORT names)
+    set(${out} "folder ${names}" PARENT_SCOPE)
+  elseif(EXISTS "${path}")
+    file(SHA256 "${path}" hash)
+    set(${out} "file ${hash}" PARENT_SCOPE)
+  else()
+    set(${out} "missing" PARENT_SCOPE)
+  endif()
+endfunction()
+foreach(path IN LISTS UNCHANGED)
+  snapshot("${path}" before_${path})
+endforeach()
+
 execute_process(COMMAND ${COMMAND}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
 string(REPLACE "\r\n" "\n" out "${out}")
@@ -25,6 +46,13 @@ foreach(stream out err)
   string(TOUPPER "STD${stream}" name)
   if(DEFINED ${name} AND NOT "${${stream}}" MATCHES "^${${name}}$")
     string(APPEND failures "${name} does not match ^${${name}}$\n")
+  endif()
+endforeach()
+
+foreach(path IN LISTS UNCHANGED)
+  snapshot("${path}" after)
+  if(NOT "${after}" STREQUAL "${before_${path}}")
+    string(APPEND failures "${path} changed: '${before_${path}}' became '${after}'\n")
   endif()
 endforeach()
 

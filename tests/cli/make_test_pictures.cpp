@@ -75,6 +75,8 @@ int main(int argc, char** argv) {
                   WritePng(dir + "rows_1500mb.png", Strip(400, 400)) &&
                   WritePng(dir + "r3b.png", Strip(5, 1)) &&
                   WritePng(dir + "slow.png", Strip(500, 120)) &&
+                  WritePng(dir + "squares_10000.png", Strip(102, 100)) &&
+                  WritePng(dir + "squares_10001.png", Strip(75, 137)) &&
                   WritePng(dir + "large.png", Strip(2000, 1500)) &&
                   WriteHugeBmp(dir + "huge.bmp", 50000, 50000) &&
                   WritePictureFile(dir + "text.png", {text.begin(), text.end()}) &&

@@ -47,6 +47,27 @@ TEST(DisplayViewLayout, EnlargementNeverLeavesTheRoom) {
   EXPECT_EQ(layout.clientWidth, 300);
 }
 
+// Views that fill the room exactly still fit: the factor is taken, not the
+// next smaller one.
+TEST(DisplayViewLayout, EnlargementThatFillsTheRoomExactly) {
+  const struct {
+    const char* what;
+    std::int32_t width, height, maxClientWidth, maxClientHeight, zoom;
+  } cases[] = {
+      {"both sides", 10, 5, 2 * 60, 30 + STATUS_STRIP_HEIGHT, 6},
+      {"the width, height to spare", 10, 5, 2 * 60, 100, 6},
+      {"the height, width to spare", 10, 5, 300, 30 + STATUS_STRIP_HEIGHT, 6},
+      {"an odd room width", 7, 7, 2 * 63 + 1, 300, 9},
+  };
+  for (const auto& c : cases) {
+    const ViewLayout layout = FitViews(c.width, c.height, 330, c.maxClientWidth, c.maxClientHeight);
+    EXPECT_EQ(layout.viewWidth, c.width * c.zoom) << c.what;
+    EXPECT_EQ(layout.viewHeight, c.height * c.zoom) << c.what;
+    EXPECT_LE(2 * layout.viewWidth, c.maxClientWidth) << c.what;
+    EXPECT_LE(layout.clientHeight, c.maxClientHeight) << c.what;
+  }
+}
+
 // Every client point of a view names the picture pixel that the drawn
 // view shows there, in the probe's coordinates.
 TEST(DisplayViewLayout, ProbePointAtEveryScale) {
