@@ -113,4 +113,32 @@ TEST_F(DisplayCurrentDensity, WithoutAnyCurrentEveryNodeIsBlack) {
   EXPECT_EQ(ReadPixel(g_leftImage, 0, 0), ScenePictureColour('R'));
 }
 
+// The window's map is the parameterised one given the globals, and the
+// parameterised one reads nothing but its arguments: with the globals
+// emptied it fills the same currents and paints the same pixels.
+TEST_F(DisplayCurrentDensity, GivenItsArgumentsPaintsWhatTheWindowPaints) {
+  const std::vector<std::string> rows = {
+      "R#.R#",
+      "#B..#",
+  };
+  ASSERT_TRUE(PublishScene(rows, {1.5f, -1.0f, 1.75f, -1.0f}, {1.0f, 1.0f, 0.5f, 1.0f}));
+  std::vector<NodeRecord> table(g_nodes, g_nodes + g_nodeCount);
+  ImageSurface image;
+  ASSERT_TRUE(SceneCopy(g_leftImage, image));
+  PaintCurrentDensity();
+  const std::vector<std::uint32_t> window = ScenePixels(g_leftImage);
+
+  NodeRecord* const nodes = g_nodes;
+  const std::int32_t count = g_nodeCount;
+  g_nodes = nullptr;
+  g_nodeCount = 0;
+  PaintCurrentDensity(table.data(), count, image);
+  g_nodes = nodes;
+  g_nodeCount = count;
+  EXPECT_EQ(ScenePixels(image), window);
+  EXPECT_EQ(ScenePixels(g_leftImage), window);  // the window's image is not the target
+  for (std::int32_t k = 0; k < count; ++k) EXPECT_EQ(table[k].current, g_nodes[k].current) << k;
+  DestroySurface(image);
+}
+
 }  // namespace

@@ -111,6 +111,32 @@ TEST_F(DisplayPotentialAnimation, PaintsEveryNodeForTheCurrentTimeOnly) {
   EXPECT_EQ(ReadPixel(g_leftImage, 1, 0), ScenePictureColour('#'));
 }
 
+// The window's frame is the parameterised one given the globals, and the
+// parameterised one reads nothing but its arguments: with the globals
+// emptied and the clock moved on it paints the same pixels.
+TEST_F(DisplayPotentialAnimation, GivenItsArgumentsPaintsWhatTheWindowPaints) {
+  const std::vector<std::string> rows = {
+      "R##.#",
+      ".#B..",
+  };
+  ASSERT_TRUE(PublishScene(rows, {1.9f, 1.5f, -1.0f, 1.2f}, {1.0f, 0.25f, 0.5f, 1.0f}));
+  ImageSurface image;
+  ASSERT_TRUE(SceneCopy(g_rightImage, image));
+  g_animTime = 0.37;
+  AnimatePotentials();
+  const std::vector<std::uint32_t> window = ScenePixels(g_rightImage);
+
+  const std::vector<NodeRecord> table(g_nodes, g_nodes + g_nodeCount);
+  const std::int32_t count = g_nodeCount;
+  g_nodeCount = 0;
+  g_animTime = 5.0;
+  AnimatePotentials(table.data(), count, 0.37, image);
+  g_nodeCount = count;
+  EXPECT_EQ(ScenePixels(image), window);
+  EXPECT_EQ(ScenePixels(g_rightImage), window);  // the window's image is not the target
+  DestroySurface(image);
+}
+
 TEST_F(DisplayPotentialAnimation, AnEmptyTablePaintsNothing) {
   ASSERT_TRUE(PublishScene({"R#B"}, {1.5f}));
   g_nodeCount = 0;

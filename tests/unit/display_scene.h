@@ -102,6 +102,22 @@ inline bool PublishScene(const std::vector<std::string>& rows, const std::vector
   return true;
 }
 
+// Every pixel of `image`, row by row.
+inline std::vector<std::uint32_t> ScenePixels(const ImageSurface& image) {
+  std::vector<std::uint32_t> pixels;
+  for (std::int32_t y = 0; y < image.height; ++y) {
+    for (std::int32_t x = 0; x < image.width; ++x) pixels.push_back(ReadPixel(image, x, y));
+  }
+  return pixels;
+}
+
+// A copy of `image` in a surface of its own, for a painter given its target.
+inline bool SceneCopy(const ImageSurface& image, ImageSurface& copy) {
+  if (!CreateSurface(copy, image.width, image.height)) return false;
+  CopySurface(image, copy);
+  return true;
+}
+
 // The pixels of insulator and terminals, which no map may touch.
 inline std::vector<std::pair<std::int32_t, std::int32_t>> SceneNonConductor(
     const std::vector<std::string>& rows) {

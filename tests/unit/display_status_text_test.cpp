@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -145,6 +147,62 @@ TEST_F(DisplayStatusText, ProbeOfAWidePictureUsesTheWidthThroughout) {
       {150, -1, "Resistance: 2.00"},
   };
   for (const auto& c : cases) EXPECT_EQ(Probe(c.x, c.y), c.text) << c.x << "," << c.y;
+}
+
+// The window's texts are the formatters' texts for the published state,
+// and the formatters read nothing but their arguments: with the globals
+// emptied they still write the same.
+TEST_F(DisplayStatusText, WindowShowsWhatTheFormattersWrite) {
+  // Nodes: (1,0) at 1.75, (2,0) at 1.25, (4,1) separate.
+  ASSERT_TRUE(PublishScene({"R##B.", "....#"}, {1.75f, 1.25f, -1.0f}));
+  const float conductance = 0.3201234f;
+  g_conductance = conductance;
+  const struct {
+    int x, y;
+    bool pixel;  // false where the window shows the resistance
+  } probes[] = {
+      {0, 0, true},   {5, 0, true},  // red terminal, left and right half
+      {3, 0, true},   {8, 0, true},  // blue terminal
+      {1, 0, true},   {7, 0, true},  // nodes
+      {4, 1, true},   {9, 1, true},  // separate conductor
+      {4, 0, false},  {5, 1, false},   {-1, -1, false}, {10, 0, false}, {0, 2, false}, {-1, 0, false},
+  };
+  std::vector<std::string> window;
+  for (const auto& p : probes) window.push_back(Probe(p.x, p.y));
+  std::vector<std::string> progress;
+  for (signed char phase = 0; phase < 4; ++phase) {
+    g_solverPhase = phase;
+    g_progress = 0.0625f;
+    UpdateProgressText();
+    progress.push_back(Status());
+  }
+
+  ConductorGrid* const grid = g_grid;
+  NodeRecord* const nodes = g_nodes;
+  g_grid = nullptr;
+  g_nodes = nullptr;
+  g_conductance = 0.5f;
+  g_solverPhase = 3;
+  g_progress = 0.5f;
+  char text[256];
+  FormatResistanceText(text, sizeof text, conductance);
+  const std::string resistance = text;
+  EXPECT_EQ(resistance, "Resistance: 3.12");
+  for (std::size_t k = 0; k < std::size(probes); ++k) {
+    std::strcpy(text, "untouched");
+    const bool pixel = FormatProbeText(text, sizeof text, *grid, nodes, conductance, probes[k].x, probes[k].y);
+    EXPECT_EQ(pixel, probes[k].pixel) << probes[k].x << "," << probes[k].y;
+    EXPECT_EQ(pixel ? std::string(text) : resistance, window[k]) << probes[k].x << "," << probes[k].y;
+    if (!pixel) {
+      EXPECT_STREQ(text, "untouched");
+    }
+  }
+  for (signed char phase = 0; phase < 4; ++phase) {
+    FormatProgressText(text, sizeof text, phase, 0.0625f);
+    EXPECT_EQ(std::string(text), progress[static_cast<std::size_t>(phase)]) << int{phase};
+  }
+  g_grid = grid;
+  g_nodes = nodes;
 }
 
 TEST_F(DisplayStatusText, ResistanceReadsTheSameOnEverySystem) {
