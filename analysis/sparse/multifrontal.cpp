@@ -186,7 +186,7 @@ struct Factorisation {
   double* handoff[MAX_TASKS] = {};  // where each task's root puts its update
   double* pack[SPARSE_MAX_THREADS] = {};
   std::int32_t* rel[SPARSE_MAX_THREADS] = {};
-  std::int32_t* rowAt = nullptr;  // per position, its row in the front being built (see AssembleFront)
+  std::int32_t* rowAt = nullptr;  // per position, its row in the front being built; one for all threads
   std::atomic<std::int32_t> nextTask{0};
   std::atomic<bool> stop{false};
   std::atomic<bool> notPositive{false};
@@ -215,10 +215,10 @@ bool FactorPanel(double* front, std::int64_t ld, std::int32_t order, std::int32_
 
 // The front's rows are its own unknowns, then its border in ascending
 // order. The rows of positions up to `mapped` are kept in w.rowAt: a task
-// maps the positions of its own subtree, which no other worker reaches.
-// Those above it belong to the fronts above the tasks, which the other
-// workers' fronts reach too; they are looked up in the border. The fronts
-// above the tasks run after all tasks and map every position.
+// maps the positions of its own subtree, which no other worker reaches
+// (rule 5). Those above it belong to the fronts above the tasks, which the
+// other workers' fronts reach too; they are looked up in the border. The
+// fronts above the tasks run after all tasks and map every position.
 void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::int64_t ld,
                    std::int32_t* rel, std::int32_t mapped) {
   const EliminationTree& t = w.tree;
