@@ -8,8 +8,14 @@
 //             +---------+
 //   for each pivot k: c[r][t] = c[r][t] - a[b][k][r] * a[col t][k]
 //
-// Entries above the diagonal inside a tile, and the spare rows below the
-// last, are computed too; they hold nothing that is ever read.
+// A tile loads and stores all of its PACK_ROWS x T entries, so entries
+// above the diagonal inside a tile (a tile starts up to two row blocks
+// above the diagonal of its columns) and the spare rows below the last are
+// read and computed too. They must hold numbers before the first update:
+// AssembleFront clears every column from two row blocks above its
+// diagonal down through the spare rows. What they come to never reaches an
+// entry on or below the diagonal (each lane is an entry of its own), and
+// neither the factor nor an update matrix takes them.
 #include "analysis/sparse/front_kernels.h"
 
 #include <immintrin.h>

@@ -1,15 +1,10 @@
-// The sparse engine, in the order of its steps (sparse_ordering.cpp does
-// the first two):
+// The multifrontal Cholesky factorisation of the sparse engine. The order
+// of the unknowns and the tree of fronts come from nested_dissection.cpp;
+// its rule 9 (every subtree's unknowns are consecutive positions ending at
+// its root's last, coupled to nothing but its ancestors above them) is what
+// rules 4 and 5 below stand on.
 //
-//  1. Pieces that touch no terminal are marked -1.0 and never enter the
-//     system; what is left is symmetric positive definite.
-//  2. Nested dissection numbers the pixel grid: a region of conducting
-//     pixels is cut at the row, column or diagonal staircase with the
-//     fewest of them among those that leave at least 3/10 of them on each
-//     side; both halves are numbered first, the cut (the separator) after
-//     them. Each region of at most LEAF_UNKNOWNS, and each separator, is a
-//     front; fronts are numbered in postorder.
-//  3. Front f is a dense symmetric matrix over its own unknowns followed by
+//  1. Front f is a dense symmetric matrix over its own unknowns followed by
 //     its border, the later unknowns its subtree is coupled to:
 //
 //              own    border
@@ -24,24 +19,40 @@
 //     update matrices, lower-numbered child first; then its own columns are
 //     factored in panels (front_kernels.h): each entry takes the updates of
 //     the front's pivots one at a time in increasing pivot order.
-//  4. So every entry's value is a sum in a fixed order, whatever the panel
+//  2. So every entry's value is a sum in a fixed order, whatever the panel
 //     width, the vector width or the thread that did the front: the
 //     potentials are the same bits everywhere.
-//  5. Threads: the tree is cut into subtrees (tasks) that the threads take
-//     in turn, each on its own stack of update matrices; a task's root hands
-//     its update to a place of its own. The fronts above the tasks run on
-//     the calling thread and share each panel's update out by columns.
-//  6. Memory for all of it is counted before the first front and taken at
-//     once: the factor, one stack per thread, the tasks' updates, the
-//     packing buffers. A pivot that is not positive stops everything.
+//  3. Each thread (worker) builds its fronts on top of a stack of its own,
+//     in postorder: a front's update matrix is left where its children's
+//     lay (on top if it has none there), so the stack holds only updates
+//     still waiting for their parent.
+//  4. Threads: the tree is cut into subtrees (tasks, subtree_split.h) that
+//     the workers take in turn; a task's root hands its update to a place
+//     of its own. The fronts above the tasks run afterwards on the calling
+//     thread, on the first worker's stack; the large ones share each panel's
+//     update out among the threads by columns.
+//  5. Memory for all of it is planned before the first front, checked
+//     against FitsInMemory and taken at once, in three blocks:
+//       - the factor: every front's columns, from factorStart[f];
+//       - the work block: per worker its stack (the first one's large
+//         enough for the fronts above the tasks too), per task its
+//         hand-off, per worker a buffer for the packed panel;
+//       - the index block: per worker a child's rows in its parent with
+//         their runs, and one map of positions to rows of the front being
+//         built, shared by all threads. Sharing it is safe only because of
+//         rule 9 there: a task writes the map only at positions of its own
+//         subtree, a range no other task's reaches, and looks the positions
+//         above it up in the border; the fronts above the tasks run alone.
+//     One table (MemoryPlan) lists every piece of every block with its
+//     size; the memory check sums it and the carve hands out the pieces
+//     from the same rows, so what is checked and what is used agree.
+//  6. A pivot that is not positive stops everything.
 #include "analysis/sparse/multifrontal.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <initializer_list>
-#include <system_error>
-#include <thread>
 
 #include "analysis/sparse/front_kernels.h"
 #include "analysis/memory_headroom.h"
@@ -54,17 +65,6 @@ std::int32_t g_sharedFrontOrder = 256;
 namespace {
 
 constexpr std::int32_t TOP = -1;  // owner of the fronts above every task
-
-template <typename T>
-T* Take(std::int64_t count) {
-  return static_cast<T*>(g_solverHeap.allocate(static_cast<std::size_t>(count > 0 ? count : 1) * sizeof(T)));
-}
-
-template <typename T>
-void Release(T*& block) {
-  if (block != nullptr) g_solverHeap.release(block);
-  block = nullptr;
-}
 
 std::int32_t Order(const EliminationTree& t, const FrontStructure& s, std::int32_t f) {
   return t.size[f] + BorderSize(s, f);
@@ -166,23 +166,27 @@ bool AnalyseFronts(const EliminationTree& t, const NodeRecord* nodes, FrontStruc
 
 namespace {
 
+constexpr std::int32_t MAX_TASKS = SPARSE_MAX_THREADS * TASKS_PER_THREAD;
+
 struct Factorisation {
   const EliminationTree& tree;
   const FrontStructure& structure;
   const NodeRecord* nodes;
   const SolverControl& control;
-  double* factor = nullptr;
+  int threads = 1;
+  int workers = 1;  // the threads that take tasks, each with its stack, pack buffer and child rows
+  std::int32_t tasks = 0;
+  std::int32_t taskRoot[MAX_TASKS] = {};
   std::int32_t* owner = nullptr;     // per front: the task whose subtree holds it, or TOP
   double** updateAt = nullptr;       // per front: where its update matrix lies
   std::int64_t* stackAt = nullptr;   // per front: its update's offset in its thread's stack
-  int threads = 1;
-  std::int32_t tasks = 0;
-  std::int32_t taskRoot[SPARSE_MAX_THREADS * TASKS_PER_THREAD] = {};
-  double* handoff[SPARSE_MAX_THREADS * TASKS_PER_THREAD] = {};  // where each task's root puts its update
+  // The pieces of the blocks in MemoryPlan (rule 5).
+  double* factor = nullptr;
   double* stack[SPARSE_MAX_THREADS] = {};
+  double* handoff[MAX_TASKS] = {};  // where each task's root puts its update
   double* pack[SPARSE_MAX_THREADS] = {};
   std::int32_t* rel[SPARSE_MAX_THREADS] = {};
-  std::int32_t* rowAt = nullptr;  // per position, its row in the front being built (see AssembleFront)
+  std::int32_t* rowAt = nullptr;  // per position, its row in the front being built; one for all threads
   std::atomic<std::int32_t> nextTask{0};
   std::atomic<bool> stop{false};
   std::atomic<bool> notPositive{false};
@@ -211,10 +215,10 @@ bool FactorPanel(double* front, std::int64_t ld, std::int32_t order, std::int32_
 
 // The front's rows are its own unknowns, then its border in ascending
 // order. The rows of positions up to `mapped` are kept in w.rowAt: a task
-// maps the positions of its own subtree, which no other worker reaches.
-// Those above it belong to the fronts above the tasks, which the other
-// workers' fronts reach too; they are looked up in the border. The fronts
-// above the tasks run after all tasks and map every position.
+// maps the positions of its own subtree, which no other worker reaches
+// (rule 5). Those above it belong to the fronts above the tasks, which the
+// other workers' fronts reach too; they are looked up in the border. The
+// fronts above the tasks run after all tasks and map every position.
 void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::int64_t ld,
                    std::int32_t* rel, std::int32_t mapped) {
   const EliminationTree& t = w.tree;
@@ -284,26 +288,6 @@ void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::i
   }
 }
 
-// The update after panel p0 .. p1 - 1 on `parts` threads, the calling one
-// among them, each taking every parts-th tile of columns.
-void UpdateInParts(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0, std::int32_t p1,
-                   const double* pack, int parts) {
-  std::thread helpers[SPARSE_MAX_THREADS];
-  int started = 1;
-  for (; started < parts; ++started) {
-    try {
-      helpers[started] = std::thread(UpdateTrailing, front, ld, order, p0, p1, order, pack, started, parts);
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  // A part whose thread did not start is done here.
-  for (int part = 0; part < parts; ++part) {
-    if (part == 0 || part >= started) UpdateTrailing(front, ld, order, p0, p1, order, pack, part, parts);
-  }
-  for (int k = 1; k < started; ++k) helpers[k].join();
-}
-
 // Builds and factors front f at `top`, stores its columns in the factor and
 // its update matrix at `destination`. False on a pivot that is not positive.
 bool DoFront(Factorisation& w, std::int32_t f, double* top, double* destination, int worker,
@@ -322,10 +306,13 @@ bool DoFront(Factorisation& w, std::int32_t f, double* top, double* destination,
     const std::int32_t p1 = std::min(p0 + g_panelColumns, own);
     if (!FactorPanel(front, ld, order, p0, p1, w.pack[worker])) return false;
     PackPanel(front, ld, order, p0, p1, w.pack[worker]);
+    const auto update = [&](int part) {
+      UpdateTrailing(front, ld, order, p0, p1, order, w.pack[worker], part, parts);
+    };
     if (parts == 1) {
-      UpdateTrailing(front, ld, order, p0, p1, order, w.pack[worker], 0, 1);
+      update(0);
     } else {
-      UpdateInParts(front, ld, order, p0, p1, w.pack[worker], parts);
+      RunOnThreads(parts, update);
     }
   }
   double* column = w.factor + s.factorStart[f];
@@ -415,116 +402,155 @@ void RunTasks(Factorisation& w, int worker) {
   }
 }
 
-}  // namespace
-
-SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, const NodeRecord* nodes,
-                           int threads, const SolverControl& control, double** factorOut) {
-  *factorOut = nullptr;
-  threads = std::max(1, std::min(threads, SPARSE_MAX_THREADS));
-  Factorisation w{t, s, nodes, control};
-  w.threads = threads;
-
-  // Symbolic: work per subtree, tasks, owners, stacks.
-  auto* subtreeWork = Take<std::int64_t>(t.fronts);
-  w.owner = Take<std::int32_t>(t.fronts);
-  w.updateAt = Take<double*>(t.fronts);
-  w.stackAt = Take<std::int64_t>(t.fronts);
-  auto releaseBookkeeping = [&] {
-    Release(w.stackAt);
-    Release(w.updateAt);
-    Release(w.owner);
-  };
-  if (subtreeWork == nullptr || w.owner == nullptr || w.updateAt == nullptr || w.stackAt == nullptr) {
-    Release(subtreeWork);
-    releaseBookkeeping();
-    return SPARSE_NO_MEMORY;
-  }
-  std::int32_t largestOrder = 0;
+// Tasks and owners: the subtrees the threads take, and how many threads
+// take them. `subtreeWork` is scratch of one value per front.
+void Schedule(Factorisation& w, std::int64_t* subtreeWork) {
+  const EliminationTree& t = w.tree;
   for (std::int32_t f = 0; f < t.fronts; ++f) {
-    const std::int32_t order = Order(t, s, f);
-    largestOrder = std::max(largestOrder, order);
-    subtreeWork[f] = FrontWork(order, t.size[f]);
+    subtreeWork[f] = FrontWork(Order(t, w.structure, f), t.size[f]);
     w.totalWork += subtreeWork[f];
     std::int32_t children[2];
     const std::int32_t count = Children(t, f, children);
     for (std::int32_t i = 0; i < count; ++i) subtreeWork[f] += subtreeWork[children[i]];
   }
-  w.tasks = threads > 1 ? SplitSubtrees(t, threads * TASKS_PER_THREAD,
-                                         [&](std::int32_t f) { return subtreeWork[f]; }, w.taskRoot)
-                        : 0;
-  Release(subtreeWork);
+  w.tasks = w.threads > 1 ? SplitSubtrees(t, w.threads * TASKS_PER_THREAD,
+                                          [&](std::int32_t f) { return subtreeWork[f]; }, w.taskRoot)
+                          : 0;
   std::fill(w.owner, w.owner + t.fronts, TOP);
-  std::int64_t taskStack = 0;
-  std::int64_t handoff = 0;
   for (std::int32_t k = 0; k < w.tasks; ++k) {
     const std::int32_t root = w.taskRoot[k];
-    const std::int32_t from = root - t.subtree[root] + 1;
-    std::fill(w.owner + from, w.owner + root + 1, k);
-    taskStack = std::max(taskStack, StackNeed(t, s, w.owner, w.stackAt, k, from, root));
-    const std::int64_t m = BorderSize(s, root);
-    handoff += m * m;
+    std::fill(w.owner + root - t.subtree[root] + 1, w.owner + root + 1, k);
+  }
+  w.workers = w.tasks > 0 ? std::min(w.threads, static_cast<int>(w.tasks)) : 1;
+}
+
+// A block of memory cut into pieces: per piece its size in values of T and
+// the pointer that receives its place.
+template <typename T, int MOST>
+struct Block {
+  int pieces = 0;
+  std::int64_t size[MOST] = {};
+  T** to[MOST] = {};
+};
+
+template <typename T, int MOST>
+void AddPiece(Block<T, MOST>& block, T** to, std::int64_t size) {
+  block.to[block.pieces] = to;
+  block.size[block.pieces] = size;
+  ++block.pieces;
+}
+
+template <typename T, int MOST>
+std::int64_t Values(const Block<T, MOST>& block) {
+  std::int64_t values = 0;
+  for (int i = 0; i < block.pieces; ++i) values += block.size[i];
+  return values;
+}
+
+// Takes the block and hands every piece its place, in the table's order;
+// null (and no place handed out) when the heap has no room.
+template <typename T, int MOST>
+T* TakeAndCarve(const Block<T, MOST>& block) {
+  T* memory = Take<T>(Values(block));
+  if (memory == nullptr) return nullptr;
+  T* at = memory;
+  for (int i = 0; i < block.pieces; ++i) {
+    *block.to[i] = at;
+    at += block.size[i];
+  }
+  return memory;
+}
+
+// Every block the fronts need, piece by piece (rule 5).
+struct MemoryPlan {
+  Block<double, 1> factor;
+  Block<double, 2 * SPARSE_MAX_THREADS + MAX_TASKS> work;  // stacks, hand-offs, pack buffers
+  Block<std::int32_t, SPARSE_MAX_THREADS + 1> indices;     // child rows and runs, the row map
+};
+
+std::uint64_t Bytes(const MemoryPlan& plan) {
+  return static_cast<std::uint64_t>(Values(plan.factor) + Values(plan.work)) * sizeof(double) +
+         static_cast<std::uint64_t>(Values(plan.indices)) * sizeof(std::int32_t);
+}
+
+// The plan for w's schedule; w.stackAt is scratch for the stacks' needs.
+void PlanMemory(Factorisation& w, MemoryPlan* plan) {
+  const EliminationTree& t = w.tree;
+  const FrontStructure& s = w.structure;
+  std::int32_t largestOrder = 0;
+  for (std::int32_t f = 0; f < t.fronts; ++f) largestOrder = std::max(largestOrder, Order(t, s, f));
+  std::int64_t taskStack = 0;
+  for (std::int32_t k = 0; k < w.tasks; ++k) {
+    const std::int32_t root = w.taskRoot[k];
+    taskStack = std::max(taskStack, StackNeed(t, s, w.owner, w.stackAt, k, root - t.subtree[root] + 1, root));
   }
   const std::int64_t topStack = t.fronts > 0 ? StackNeed(t, s, w.owner, w.stackAt, TOP, 0, t.fronts - 1) : 0;
-  const int workers = w.tasks > 0 ? std::min(threads, static_cast<int>(w.tasks)) : 1;
-  const std::int64_t packSize = (static_cast<std::int64_t>(largestOrder) + PACK_ROWS) * g_panelColumns;
-  const std::int64_t firstStack = std::max(taskStack, topStack);
-  const std::int64_t workspace = firstStack + (workers - 1) * taskStack + handoff + workers * packSize;
-  // Per worker a child's rows in its parent and their runs; then the map of positions to rows.
-  const std::int64_t relSize = 2 * (static_cast<std::int64_t>(largestOrder) + 1);
-  const std::int64_t indices = workers * relSize + t.unknowns;
 
-  // Everything large, before the first front, and only if it fits: the
-  // rest of the process must not starve.
-  const std::uint64_t bytes =
-      (static_cast<std::uint64_t>(s.factorStart[t.fronts]) + static_cast<std::uint64_t>(workspace)) *
-          sizeof(double) +
-      static_cast<std::uint64_t>(indices) * sizeof(std::int32_t);
-  if (!FitsInMemory(bytes)) {
-    releaseBookkeeping();
-    return SPARSE_NO_MEMORY;
-  }
-  w.factor = Take<double>(s.factorStart[t.fronts]);
-  auto* space = Take<double>(workspace);
-  auto* indexSpace = Take<std::int32_t>(indices);
-  if (w.factor == nullptr || space == nullptr || indexSpace == nullptr) {
-    Release(indexSpace);
-    Release(space);
-    Release(w.factor);
-    releaseBookkeeping();
-    return SPARSE_NO_MEMORY;
-  }
-  double* at = space;
-  for (int k = 0; k < workers; ++k) {
-    w.stack[k] = at;
-    at += k == 0 ? firstStack : taskStack;
+  AddPiece(plan->factor, &w.factor, s.factorStart[t.fronts]);
+  for (int k = 0; k < w.workers; ++k) {
+    AddPiece(plan->work, &w.stack[k], k == 0 ? std::max(taskStack, topStack) : taskStack);
   }
   for (std::int32_t k = 0; k < w.tasks; ++k) {
-    w.handoff[k] = at;
     const std::int64_t m = BorderSize(s, w.taskRoot[k]);
-    at += m * m;
+    AddPiece(plan->work, &w.handoff[k], m * m);
   }
-  w.rowAt = indexSpace + workers * relSize;
-  for (int k = 0; k < workers; ++k) {
-    w.pack[k] = at;
-    at += packSize;
-    w.rel[k] = indexSpace + k * relSize;
-  }
+  const std::int64_t packSize = (static_cast<std::int64_t>(largestOrder) + PACK_ROWS) * g_panelColumns;
+  for (int k = 0; k < w.workers; ++k) AddPiece(plan->work, &w.pack[k], packSize);
+  // A child's row in its parent for each of its rows, then their runs (AssembleFront).
+  const std::int64_t relSize = 2 * (static_cast<std::int64_t>(largestOrder) + 1);
+  for (int k = 0; k < w.workers; ++k) AddPiece(plan->indices, &w.rel[k], relSize);
+  AddPiece(plan->indices, &w.rowAt, t.unknowns);
+}
 
-  ReportProgress(control, 0.0f);
-  RunOnThreads(workers, [&w](int worker) { RunTasks(w, worker); });
-  if (!Stopped(w) && t.fronts > 0) RunFronts(w, 0, TOP, 0, t.fronts - 1);
-
-  Release(indexSpace);
-  Release(space);
-  releaseBookkeeping();
-  if (w.notPositive.load()) {
-    Release(w.factor);
-    return SPARSE_NOT_POSITIVE;
-  }
-  if (w.stop.load()) {
-    Release(w.factor);
-    return SPARSE_ABANDONED;
-  }
-  *factorOut = w.factor;
+// The tasks on the workers, then the fronts above them.
+SparseOutcome RunFactorisation(Factorisation& w) {
+  ReportProgress(w.control, 0.0f);
+  RunOnThreads(w.workers, [&w](int worker) { RunTasks(w, worker); });
+  if (!Stopped(w) && w.tree.fronts > 0) RunFronts(w, 0, TOP, 0, w.tree.fronts - 1);
+  if (w.notPositive.load()) return SPARSE_NOT_POSITIVE;
+  if (w.stop.load()) return SPARSE_ABANDONED;
   return SPARSE_SOLVED;
+}
+
+}  // namespace
+
+SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, const NodeRecord* nodes,
+                           int threads, const SolverControl& control, double** factorOut) {
+  *factorOut = nullptr;
+  Factorisation w{t, s, nodes, control};
+  w.threads = std::max(1, std::min(threads, SPARSE_MAX_THREADS));
+  auto* subtreeWork = Take<std::int64_t>(t.fronts);
+  w.owner = Take<std::int32_t>(t.fronts);
+  w.updateAt = Take<double*>(t.fronts);
+  w.stackAt = Take<std::int64_t>(t.fronts);
+  double* factor = nullptr;
+  double* work = nullptr;
+  std::int32_t* indices = nullptr;
+  SparseOutcome outcome = SPARSE_NO_MEMORY;
+  if (subtreeWork != nullptr && w.owner != nullptr && w.updateAt != nullptr && w.stackAt != nullptr) {
+    Schedule(w, subtreeWork);
+    Release(subtreeWork);
+    MemoryPlan plan;
+    PlanMemory(w, &plan);
+    // Everything large, before the first front, and only if it fits: the
+    // rest of the process must not starve.
+    if (FitsInMemory(Bytes(plan))) {
+      factor = TakeAndCarve(plan.factor);
+      work = TakeAndCarve(plan.work);
+      indices = TakeAndCarve(plan.indices);
+      if (factor != nullptr && work != nullptr && indices != nullptr) outcome = RunFactorisation(w);
+    }
+  }
+  Release(indices);
+  Release(work);
+  Release(w.stackAt);
+  Release(w.updateAt);
+  Release(w.owner);
+  Release(subtreeWork);
+  if (outcome == SPARSE_SOLVED) {
+    *factorOut = factor;
+  } else {
+    Release(factor);
+  }
+  return outcome;
 }

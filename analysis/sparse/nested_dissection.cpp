@@ -1,22 +1,62 @@
+// The elimination order of the sparse engine, in the order of its steps.
+// The factorisation (multifrontal.cpp) and the solves (sparse_solves.cpp)
+// rely on rule 9.
+//
+//  1. Pieces that touch no terminal are set aside: their nodes are
+//     FLOATING (position -1) and never enter the system, which would be
+//     singular with them. Every other node is an unknown.
+//  2. A region is the set of pixels whose coordinates lie in a half-open
+//     range in each of four directions: x, y, u = x + y and
+//     v = x - y + height - 1. Lines of constant x and y are columns and
+//     rows; lines of constant u and v are diagonal staircases. A pixel's
+//     four neighbours differ from it by one in u and in v, and by at most
+//     one in x and y, so a line of any direction separates: no pixel on one
+//     side of it neighbours a pixel on the other. A region is first shrunk
+//     to the ranges its conducting pixels span, in a pass that also counts
+//     them per line of each direction.
+//  3. The cut in one direction: of the lines that leave at least 3/10 of
+//     the region's conducting pixels (rounded down) on each side, the one
+//     with the fewest conducting pixels; of equal ones the most balanced,
+//     whose smaller side holds the most.
+//  4. When no line of a direction leaves 3/10 on each side, that
+//     direction offers the first line at which half the region's pixels
+//     are passed.
+//  5. Between the four directions the fewest conducting pixels wins; of
+//     equal ones the first of u, v, x, y: diagonals before columns and rows.
+//  6. A region of at most LEAF_UNKNOWNS conducting pixels is a leaf front,
+//     its pixels numbered row by row. A larger one numbers its lower side
+//     (the lines before the cut), then its upper side, then the cut's
+//     conducting pixels: the separator, a front of its own (with no
+//     unknowns if the cut met no conducting pixel), whose children are the
+//     fronts the two sides made last (at most two; a side without
+//     conducting pixels makes none).
+//  7. Fronts are recorded in postorder, each after its subtree: the
+//     subtree of front f is (f - subtree[f], f].
+//  8. Threads: a region of at least SHARED_REGION_PIXELS conducting pixels
+//     with more than one thread left hands its lower side to another
+//     thread. The lower side's positions start where they would on one
+//     thread, the upper side's after the lower side's count of pixels, and
+//     their fronts are joined lower first: the order is the same on any
+//     number of threads. The sides touch disjoint pixels, positions and
+//     fronts; each thread counts lines in a set of its own.
+//  9. So every subtree's unknowns are consecutive positions ending at its
+//     root's last: a region's positions are handed out in one stretch, its
+//     sides' first and its separator's last. And by rule 2 an unknown is
+//     coupled only to unknowns of its own front's subtree and of that
+//     front's ancestors, which lie above the subtree's positions.
 #include "analysis/sparse/nested_dissection.h"
 
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
-#include <system_error>
-#include <thread>
 
 #include "analysis/solver_heap.h"
+#include "analysis/sparse/worker_threads.h"
 
 namespace {
 
 constexpr std::int32_t FLOATING = -1;
 constexpr std::int32_t UNNUMBERED = -2;
-
-template <typename T>
-T* Take(std::int64_t count) {
-  return static_cast<T*>(g_solverHeap.allocate(static_cast<std::size_t>(count) * sizeof(T)));
-}
 
 bool IsTerminal(std::int32_t code) { return code == CELL_RED_TERMINAL || code == CELL_BLUE_TERMINAL; }
 
@@ -48,11 +88,8 @@ std::int32_t FindFloatingPieces(const NodeRecord* nodes, std::int32_t n, std::in
   return unknowns;
 }
 
-// A region of the picture: the pixels whose coordinates in each of four
-// directions lie in a half-open range. Lines of constant x and y are
-// columns and rows; lines of constant u = x + y and v = x - y + height - 1
-// are diagonal staircases, which separate as well as a row does (a pixel's
-// four neighbours differ from it by one in u and in v).
+// A region of the picture (rule 2): per direction, the half-open range of
+// its lines.
 constexpr int DIRECTIONS = 4;
 enum Direction { DIRECTION_X, DIRECTION_Y, DIRECTION_U, DIRECTION_V };
 
@@ -74,18 +111,16 @@ struct FrontList {
 bool Grow(std::int32_t** array, std::int32_t count, std::int32_t capacity) {
   auto* grown = Take<std::int32_t>(capacity);
   if (grown == nullptr) return false;
-  if (*array != nullptr) {
-    std::memcpy(grown, *array, static_cast<std::size_t>(count) * sizeof(std::int32_t));
-    g_solverHeap.release(*array);
-  }
+  if (*array != nullptr) std::memcpy(grown, *array, static_cast<std::size_t>(count) * sizeof(std::int32_t));
+  Release(*array);
   *array = grown;
   return true;
 }
 
 void ReleaseFronts(FrontList& list) {
-  for (std::int32_t* array : {list.first, list.size, list.subtree}) {
-    if (array != nullptr) g_solverHeap.release(array);
-  }
+  Release(list.first);
+  Release(list.size);
+  Release(list.subtree);
   list = FrontList{};
 }
 
@@ -335,12 +370,10 @@ void TakeFronts(Dissection& d, Dissection& part) {
 constexpr std::int64_t SHARED_REGION_PIXELS = 20000;
 
 // Dissect on up to `threads` threads, the calling one among them, with the
-// line-count sets first .. first + threads - 1. Each half of a large region
-// is numbered by a Dissection of its own: the lower half's positions start
-// where they would on one thread, the upper half's after the lower half's
-// pixels, so the order is the same as on one thread; the halves touch
-// disjoint pixels, positions and fronts. Their fronts are joined in order
-// afterwards.
+// line-count sets first .. first + threads - 1 (rule 8). Each side of a
+// large region is numbered by a Dissection of its own, the upper side's
+// positions starting after the lower side's pixels; their fronts are
+// joined in order afterwards.
 std::int32_t DissectOnThreads(Dissection& d, Region r, const LinePool& pool, int first, int threads) {
   UseLineCounts(d, pool, first);
   if (threads < 2) return Dissect(d, r);
@@ -352,18 +385,13 @@ std::int32_t DissectOnThreads(Dissection& d, Region r, const LinePool& pool, int
   Dissection lower{d.grid, d.position, d.nodeAt, {}, d.next, FrontList{}, false};
   Dissection upper{d.grid, d.position, d.nodeAt, {}, static_cast<std::int32_t>(d.next + cut.before), FrontList{},
                    false};
-  const auto doLower = [&] { DissectOnThreads(lower, Below(shrunk, cut), pool, first, lowerThreads); };
-  std::thread helper;
-  try {
-    helper = std::thread(doLower);
-  } catch (const std::system_error&) {
-  }
-  DissectOnThreads(upper, Above(shrunk, cut), pool, first + lowerThreads, threads - lowerThreads);
-  if (helper.joinable()) {
-    helper.join();
-  } else {
-    doLower();
-  }
+  RunOnThreads(2, [&](int side) {
+    if (side == 0) {
+      DissectOnThreads(upper, Above(shrunk, cut), pool, first + lowerThreads, threads - lowerThreads);
+    } else {
+      DissectOnThreads(lower, Below(shrunk, cut), pool, first, lowerThreads);
+    }
+  });
   const std::int32_t below = lower.fronts.count + upper.fronts.count;
   TakeFronts(d, lower);
   TakeFronts(d, upper);
@@ -377,9 +405,11 @@ std::int32_t DissectOnThreads(Dissection& d, Region r, const LinePool& pool, int
 }  // namespace
 
 void ReleaseEliminationTree(EliminationTree* tree) {
-  for (std::int32_t* array : {tree->subtree, tree->size, tree->first, tree->nodeAt, tree->position}) {
-    if (array != nullptr) g_solverHeap.release(array);
-  }
+  Release(tree->subtree);
+  Release(tree->size);
+  Release(tree->first);
+  Release(tree->nodeAt);
+  Release(tree->position);
   *tree = EliminationTree{};
 }
 
@@ -390,19 +420,19 @@ bool OrderByNestedDissection(const ConductorGrid* grid, const NodeRecord* nodes,
   tree->position = Take<std::int32_t>(nodeCount);
   auto* scratch = Take<std::int32_t>(nodeCount);
   if (tree->position == nullptr || scratch == nullptr) {
-    if (scratch != nullptr) g_solverHeap.release(scratch);
+    Release(scratch);
     ReleaseEliminationTree(tree);
     return false;
   }
   tree->unknowns = FindFloatingPieces(nodes, nodeCount, scratch, tree->position);
-  g_solverHeap.release(scratch);
+  Release(scratch);
 
-  tree->nodeAt = Take<std::int32_t>(tree->unknowns > 0 ? tree->unknowns : 1);
+  tree->nodeAt = Take<std::int32_t>(tree->unknowns);
   const std::int64_t diagonals = static_cast<std::int64_t>(grid->width) + grid->height - 1;
   const std::int64_t perSet = grid->width + grid->height + 2 * diagonals;
-  const LinePool pool{Take<std::int32_t>(threads * perSet), perSet, grid->width, grid->height, diagonals};
+  LinePool pool{Take<std::int32_t>(threads * perSet), perSet, grid->width, grid->height, diagonals};
   if (tree->nodeAt == nullptr || pool.block == nullptr) {
-    if (pool.block != nullptr) g_solverHeap.release(pool.block);
+    Release(pool.block);
     ReleaseEliminationTree(tree);
     return false;
   }
@@ -410,7 +440,7 @@ bool OrderByNestedDissection(const ConductorGrid* grid, const NodeRecord* nodes,
   Region whole{{0, 0, 0, 0},
                {grid->width, grid->height, static_cast<std::int32_t>(diagonals), static_cast<std::int32_t>(diagonals)}};
   DissectOnThreads(d, whole, pool, 0, threads);
-  g_solverHeap.release(pool.block);
+  Release(pool.block);
   if (d.outOfMemory) {
     ReleaseFronts(d.fronts);
     ReleaseEliminationTree(tree);

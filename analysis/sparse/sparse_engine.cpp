@@ -43,7 +43,7 @@ SparseOutcome Solve(const ConductorGrid* grid, NodeRecord* nodes, std::int32_t n
   SparseOutcome outcome = FactorFronts(tree, structure, nodes, threads, control, &factor);
   double* x = nullptr;
   if (outcome == SPARSE_SOLVED) {
-    x = static_cast<double*>(g_solverHeap.allocate(static_cast<std::size_t>(tree.unknowns + 1) * sizeof(double)));
+    x = Take<double>(tree.unknowns);
     if (x == nullptr) outcome = SPARSE_NO_MEMORY;
   }
   if (outcome == SPARSE_SOLVED) {
@@ -59,8 +59,8 @@ SparseOutcome Solve(const ConductorGrid* grid, NodeRecord* nodes, std::int32_t n
       if (unrounded != nullptr) unrounded[k] = potential;
     }
   }
-  if (x != nullptr) g_solverHeap.release(x);
-  if (factor != nullptr) g_solverHeap.release(factor);
+  Release(x);
+  Release(factor);
   ReleaseFrontStructure(&structure);
   ReleaseEliminationTree(&tree);
   return outcome;

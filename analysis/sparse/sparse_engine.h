@@ -1,8 +1,10 @@
-// The engine for large pictures: nested dissection on the pixel grid and a
-// multifrontal Cholesky factorisation (sparse_ordering.h, multifrontal.h).
-// The numbered block at the top of multifrontal.cpp gives its design: the
-// ordering, the fronts, and why its bits depend on neither the threads nor
-// the vector width.
+// The engine for large pictures: nested dissection on the pixel grid, a
+// multifrontal Cholesky factorisation and its triangular solves. Each step
+// opens with its numbered design: the ordering and the guarantee the rest
+// stands on in nested_dissection.cpp; the fronts, their memory and why the
+// bits depend on neither the threads nor the vector width in
+// multifrontal.cpp; the kernels in front_kernels.h; the solves on threads
+// in sparse_solves.cpp.
 #pragma once
 #include <cstdint>
 

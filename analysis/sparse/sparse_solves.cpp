@@ -7,7 +7,8 @@
 // thread, so the bits do not depend on the thread count:
 //
 //  1. A subtree's unknowns are consecutive positions ending at its root's
-//     last; its fronts touch no others but their ancestors' above those.
+//     last; its fronts touch no others but their ancestors' above those
+//     (the ordering makes it so: rule 9 of nested_dissection.cpp).
 //  2. Forward, a front reads only its own values, which only its
 //     descendants change. A task does everything inside its subtree; what
 //     it takes off the positions above (its "outside" updates) is done
@@ -165,8 +166,7 @@ bool SolveWithFactor(const EliminationTree& t, const FrontStructure& s, const do
   for (std::int32_t f = 0; f < t.fronts; ++f) {
     w.largestOrder = std::max(w.largestOrder, t.size[f] + BorderSize(s, f));
   }
-  w.scratch = static_cast<double*>(
-      g_solverHeap.allocate((static_cast<std::size_t>(threads) * w.largestOrder + 1) * sizeof(double)));
+  w.scratch = Take<double>(static_cast<std::int64_t>(threads) * w.largestOrder);
   if (w.scratch == nullptr) return false;
   double* y = Scratch(w, 0);
   if (threads > 1) {
@@ -209,6 +209,6 @@ bool SolveWithFactor(const EliminationTree& t, const FrontStructure& s, const do
     }
   }
   RunTasksOnThreads(w, true, threads);
-  g_solverHeap.release(w.scratch);
+  Release(w.scratch);
   return true;
 }

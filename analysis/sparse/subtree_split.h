@@ -3,34 +3,13 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
-#include <system_error>
-#include <thread>
 
 #include "analysis/sparse/nested_dissection.h"
+#include "analysis/sparse/worker_threads.h"
 
-// The most threads the sparse engine uses, and the subtrees it cuts per
-// thread, so that subtrees of unequal work even out.
-constexpr int SPARSE_MAX_THREADS = 64;
+// The subtrees cut per thread, so that subtrees of unequal work even out.
+// The threads run them through RunOnThreads (worker_threads.h).
 constexpr int TASKS_PER_THREAD = 4;
-
-// work(0) on the calling thread and work(1) .. work(threads - 1) on threads
-// of their own, then waits for all. A thread that cannot start leaves its
-// share to the others: work must take its subtrees from a shared counter.
-template <typename Work>
-void RunOnThreads(int threads, Work work) {
-  std::thread helpers[SPARSE_MAX_THREADS];
-  for (int k = 1; k < threads && k < SPARSE_MAX_THREADS; ++k) {
-    try {
-      helpers[k] = std::thread(work, k);
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  work(0);
-  for (std::thread& helper : helpers) {
-    if (helper.joinable()) helper.join();
-  }
-}
 
 // Starting from the whole tree, splits the heaviest subtree into its
 // children until there are `most` subtrees or none can be split. Writes
