@@ -1,4 +1,5 @@
-// Every text of the status line, and the one error box.
+// Every text of the status line, and the two error boxes: out of memory
+// and a picture too large for a grid.
 #pragma once
 #include <cstddef>
 #include <cstdint>
