@@ -22,6 +22,7 @@ struct Measurement {
   int nodes = 0;
   double value = 0.0;   // what the pixel model gives, in squares
   double closed = 0.0;  // what the continuous sheet gives
+  double rounding = 0.0;  // relative uncertainty from potentials stored as floats
   double RelativeError() const { return (value - closed) / closed; }
 };
 
@@ -77,7 +78,9 @@ Measurement Transresistance(int w) {
   DrawCornerContacts(picture, w);
   PictureAnalysis analysis = Analyse(picture, "corner contacts", w);
   const double voltage = static_cast<double>(PotentialAt(analysis, 0, w - 1)) - PotentialAt(analysis, w - 1, w - 1);
-  Measurement m{w, analysis.nodeCount, voltage / analysis.unroundedConductance, VanDerPauwSquare()};
+  // Each potential between 1 and 2 is within half a float step, 2^-24, of its value.
+  const double rounding = 2.0 * std::ldexp(1.0, -24) / voltage;
+  Measurement m{w, analysis.nodeCount, voltage / analysis.unroundedConductance, VanDerPauwSquare(), rounding};
   ReleasePictureAnalysis(analysis);
   return m;
 }
@@ -109,8 +112,14 @@ void PrintStudy(const Study& study) {
   for (const Measurement& m : study.rows) {
     std::printf("| %d | %d | %.7f | %.7f | %+.2e |\n", m.w, m.nodes, m.value, m.closed, m.RelativeError());
   }
-  std::printf("\n%s: within 1 %% %s, within 0.1 %% %s.\n\n", study.quantity, Within(study, 1e-2).c_str(),
+  std::printf("\n%s: within 1 %% %s, within 0.1 %% %s.\n", study.quantity, Within(study, 1e-2).c_str(),
               Within(study, 1e-3).c_str());
+  const Measurement& widest = study.rows.back();
+  if (widest.rounding > 0.0) {
+    std::printf("The voltage comes from the node table's float potentials: at w = %d they round it by %.1e relative at most.\n",
+                widest.w, widest.rounding);
+  }
+  std::printf("\n");
 }
 
 bool WriteData(const char* path, const std::vector<Study>& studies) {
