@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the pixel-model study: writes docs/pixel-model.md (the
 # tables) and plots docs/pixel-model.png (relative error against width).
-# About a minute; the widest pictures take up to 2.5 GB at a time.
+# About a minute; the w = 512 step peaks at 2.1 GB.
 #   scripts/pixel-model.sh [WIDTH...]    (default 4 8 ... 512)
 set -euo pipefail
 cd "$(dirname "$0")/.."
