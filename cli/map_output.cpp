@@ -1,34 +1,17 @@
 #include "cli/map_output.h"
 
-#include <cstdint>
-#include <cstdlib>
+#include <cstdio>
+#include <vector>
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "image/png_encoding.h"
 
 bool WritePng(const ImageSurface& surface, const char* path) {
-  if (!HoldsBitmap(surface)) return false;
-  const std::size_t rowBytes = static_cast<std::size_t>(surface.width) * 3;
-  // The encoder wants top-down RGB rows; the surface keeps a DIB's layout.
-  auto* rgb = static_cast<unsigned char*>(std::malloc(rowBytes * static_cast<std::size_t>(surface.height)));
-  if (rgb == nullptr) return false;
-  unsigned char* p = rgb;
-  for (std::int32_t y = 0; y < surface.height; ++y) {
-    for (std::int32_t x = 0; x < surface.width; ++x) {
-      const std::uint32_t colour = ReadPixel(surface, x, y);  // 0x00BBGGRR
-      *p++ = static_cast<unsigned char>(colour);
-      *p++ = static_cast<unsigned char>(colour >> 8);
-      *p++ = static_cast<unsigned char>(colour >> 16);
-    }
-  }
-  const bool written =
-      stbi_write_png(path, surface.width, surface.height, 3, rgb, static_cast<int>(rowBytes)) != 0;
-  std::free(rgb);
-  return written;
+  const std::vector<unsigned char> png = EncodePng(surface);
+  if (png.empty()) return false;
+  std::FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  return std::fclose(file) == 0 && written;
 }
 
 std::string MapFileName(const char* pattern, const char* picture) {
