@@ -14,9 +14,11 @@ bool PictureFileFitsGrid(const char* path, long long* width, long long* height) 
   return !ReadPictureSize(path, width, height) || PictureFitsGrid(*width, *height);
 }
 
-ConductorGrid* BuildConductorGrid() {
-  const std::int32_t width = g_leftImage.width;
-  const std::int32_t height = g_leftImage.height;
+ConductorGrid* BuildConductorGrid() { return BuildConductorGrid(g_leftImage); }
+
+ConductorGrid* BuildConductorGrid(const ImageSurface& picture) {
+  const std::int32_t width = picture.width;
+  const std::int32_t height = picture.height;
   if (!PictureFitsGrid(width, height)) return nullptr;
   const std::int64_t pixels = static_cast<std::int64_t>(width) * height;
 
@@ -31,7 +33,7 @@ ConductorGrid* BuildConductorGrid() {
   std::int32_t i = 0;
   for (std::int32_t y = 0; y < height; ++y) {
     for (std::int32_t x = 0; x < width; ++x, ++i) {
-      const std::uint32_t colour = ReadPixel(g_leftImage, x, y);
+      const std::uint32_t colour = ReadPixel(picture, x, y);
       const std::int32_t red = colour & 0xFF;
       const std::int32_t green = (colour >> 8) & 0xFF;
       const std::int32_t blue = (colour >> 16) & 0xFF;

@@ -1,6 +1,8 @@
-// The picture in the left view image, classified pixel by pixel.
+// A picture classified pixel by pixel.
 #pragma once
 #include <cstdint>
+
+#include "image/image_surface.h"
 
 enum : std::int32_t {
   CELL_INSULATOR = -1,  // also a neighbour outside the picture
@@ -27,6 +29,8 @@ bool PictureFitsGrid(std::int64_t width, std::int64_t height);
 // that cannot be read passes: the decoder judges that file.
 bool PictureFileFitsGrid(const char* path, long long* width, long long* height);
 
-// Classifies every pixel of g_leftImage; null when nothing conducts or the
+// Classifies every pixel of `picture`; null when nothing conducts or the
 // block cannot be allocated. The caller owns the result.
+ConductorGrid* BuildConductorGrid(const ImageSurface& picture);
+// The window's: the grid of g_leftImage.
 ConductorGrid* BuildConductorGrid();

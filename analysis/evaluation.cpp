@@ -34,3 +34,15 @@ float EvaluatePotentials(NodeRecord* nodes, std::int32_t nodeCount) {
   for (std::int32_t k = 0; k < nodeCount; ++k) ApplyValidityWindow(nodes[k]);
   return RedTerminalCurrent(nodes, nodeCount);
 }
+
+double UnroundedConductance(const NodeRecord* nodes, const double* unrounded, std::int32_t nodeCount) {
+  double sum = 0.0;
+  for (std::int32_t k = 0; k < nodeCount; ++k) {
+    if (IsSeparateConductor(nodes[k].potential)) continue;
+    const std::int32_t codes[4] = {nodes[k].north, nodes[k].south, nodes[k].west, nodes[k].east};
+    for (const std::int32_t code : codes) {
+      if (code == CELL_RED_TERMINAL) sum += POTENTIAL_RED - unrounded[k];
+    }
+  }
+  return sum;
+}

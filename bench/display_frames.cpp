@@ -8,6 +8,7 @@
 #include <ctime>
 #include <vector>
 
+#include "analysis/potential_scale.h"
 #include "analysis/thread/shared_state.h"
 #include "bench/child_process.h"
 #include "bench/pictures.h"
@@ -94,7 +95,9 @@ WindowFrameTimes TimeWindowFrames(std::int32_t nodes, std::int32_t runs, std::in
   if (g_nodes == nullptr) return t;
   g_nodeCount = g_grid->nodeCount;
   const float width = static_cast<float>(g_grid->width);
-  for (std::int32_t k = 0; k < g_nodeCount; ++k) g_nodes[k].potential = 2.0f - g_nodes[k].x / width;
+  for (std::int32_t k = 0; k < g_nodeCount; ++k) {
+    g_nodes[k].potential = static_cast<float>(POTENTIAL_RED) - g_nodes[k].x / width;
+  }
 
   const ViewLayout layout = FitViews(g_grid->width, g_grid->height, kTextWidth, kRoomWidth, kRoomHeight);
   ShowPictures(layout);

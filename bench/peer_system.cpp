@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "analysis/conductor_grid.h"
+#include "analysis/potential_scale.h"
 
 namespace {
 
@@ -61,10 +62,10 @@ PeerSystem BuildPeerSystem(const NodeRecord* nodes, std::int32_t n) {
         s.bandwidth = std::max(s.bandwidth, std::abs(keptIndex[code] - r));
         count += 1.0;
       } else if (code == CELL_RED_TERMINAL) {
-        rhs += 2.0;
+        rhs += POTENTIAL_RED;
         count += 1.0;
       } else if (code == CELL_BLUE_TERMINAL) {
-        rhs += 1.0;
+        rhs += POTENTIAL_BLUE;
         count += 1.0;
       }
     }
@@ -76,6 +77,6 @@ PeerSystem BuildPeerSystem(const NodeRecord* nodes, std::int32_t n) {
 }
 
 void StorePeerPotentials(const PeerSystem& s, const double* x, NodeRecord* nodes, std::int32_t n) {
-  for (std::int32_t k = 0; k < n; ++k) nodes[k].potential = -1.0f;
+  for (std::int32_t k = 0; k < n; ++k) nodes[k].potential = POTENTIAL_SEPARATE;
   for (std::int32_t r = 0; r < s.size; ++r) nodes[s.nodeOf[r]].potential = static_cast<float>(x[r]);
 }

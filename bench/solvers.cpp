@@ -8,6 +8,7 @@
 #include "analysis/engine_choice.h"
 #include "analysis/evaluation.h"
 #include "analysis/node_table.h"
+#include "analysis/potential_scale.h"
 #include "analysis/thread/shared_state.h"
 #include "analysis/exact/system_assembly.h"
 #include "bench/amg_solver.h"
@@ -134,11 +135,11 @@ SolveOutcome RunPeer(Solver solver) {
   const float conductance = EvaluatePotentials(nodes, n);
   out.seconds = SecondsSince(start);
   TakeResult(out, nodes, n, conductance);
-  // The evaluation has marked -1.0 where a potential is not valid.
-  out.unroundedPotentials.assign(n, -1.0);
+  // The evaluation has marked separate where a potential is not valid.
+  out.unroundedPotentials.assign(n, POTENTIAL_SEPARATE);
   for (std::int32_t r = 0; r < system.size; ++r) {
     const std::int32_t k = system.nodeOf[r];
-    if (nodes[k].potential != -1.0f) out.unroundedPotentials[k] = x[r];
+    if (!IsSeparateConductor(nodes[k].potential)) out.unroundedPotentials[k] = x[r];
   }
   return out;
 }

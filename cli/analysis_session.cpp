@@ -1,20 +1,32 @@
 #include "cli/analysis_session.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <thread>
 
-#include "analysis/thread/analysis_run.h"
-#include "analysis/thread/shared_state.h"
-#include "display/current_density.h"
-#include "display/potential_animation.h"
 #include "display/status_text.h"
-#include "host/host_window.h"
+
+std::atomic<bool> g_interrupted{false};
 
 namespace {
 
-constexpr int kTickMs = 50;  // the window program's timer
+constexpr auto kTick = std::chrono::milliseconds(50);  // the window program's timer
 constexpr double kQuietSeconds = 1.0;
+
+// Where the analysis has got to, written by its thread, read by the ticks.
+struct Progress {
+  std::atomic<signed char> phase{0};
+  std::atomic<float> value{0.0f};
+};
+
+void Record(void* context, signed char phase, float value) {
+  auto* progress = static_cast<Progress*>(context);
+  progress->phase.store(phase, std::memory_order_relaxed);
+  progress->value.store(value, std::memory_order_relaxed);
+}
 
 // One line on stderr, rewritten in place; blanks cover a longer old text.
 struct ProgressLine {
@@ -36,36 +48,39 @@ struct ProgressLine {
 
 }  // namespace
 
-AnalysisSession RunAnalysis(HWND window, bool showProgress) {
+PictureAnalysis RunAnalysis(const ImageSurface& picture, SolverEngine engine, int threads, bool showProgress) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
-  auto elapsed = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+  Progress progress;
+  AnalysisRequest request;
+  request.engine = engine;
+  request.threads = threads;
+  request.abandon = &g_interrupted;
+  request.progress = Record;
+  request.context = &progress;
 
-  PrepareAnalysis();
-  if (g_grid == nullptr) return {ANALYSIS_NO_CONDUCTOR, elapsed(), 0};
-  LaunchSolverThread(window);
-
-  ProgressLine progress;
-  for (;;) {
-    MSG message;
-    if (!WaitPostedMessage(window, &message, kTickMs)) {
-      if (showProgress && elapsed() > kQuietSeconds) {
-        UpdateProgressText();
-        progress.Show(HostWindowText(window));
-      }
-      continue;
-    }
-    if (message.message == WM_SOLVER_NOMEM && AcceptOutOfMemory(message.wParam)) {
-      progress.Clear();
-      return {ANALYSIS_NO_MEMORY, elapsed(), static_cast<std::uint32_t>(message.wParam)};
-    }
-    if (message.message == WM_SOLVER_DONE && AcceptSolverResult(message.wParam, message.lParam)) {
-      const double seconds = elapsed();
-      progress.Clear();
-      g_animTime = 0.0;
-      PaintCurrentDensity();
-      UpdateProbeText(-1, -1);
-      return {ANALYSIS_DONE, seconds, 0};
-    }
+  PictureAnalysis analysis;
+  std::mutex lock;
+  std::condition_variable done;
+  bool finished = false;
+  std::thread worker([&] {
+    PictureAnalysis result = AnalysePicture(picture, request);
+    std::lock_guard<std::mutex> hold(lock);
+    analysis = result;
+    finished = true;
+    done.notify_one();
+  });
+  ProgressLine line;
+  std::unique_lock<std::mutex> hold(lock);
+  while (!done.wait_for(hold, kTick, [&] { return finished; })) {
+    if (!showProgress || std::chrono::duration<double>(Clock::now() - start).count() <= kQuietSeconds) continue;
+    char text[128];
+    FormatProgressText(text, sizeof text, progress.phase.load(std::memory_order_relaxed),
+                       progress.value.load(std::memory_order_relaxed));
+    line.Show(text);
   }
+  hold.unlock();
+  worker.join();
+  line.Clear();
+  return analysis;
 }

@@ -1,20 +1,16 @@
-// One analysis of the picture in the view images, on the same path as the
-// window program: grid, solver thread, hand-over by WM_SOLVER_DONE.
+// One analysis of a decoded picture through the headless entry point, on a
+// thread of its own, while the calling thread shows its progress on stderr
+// and stays free to notice an interrupt.
 #pragma once
-#include <cstdint>
+#include <atomic>
 
-#include "platform/win.h"
+#include "analysis/engine_choice.h"
+#include "headless/picture_analysis.h"
+#include "image/image_surface.h"
 
-enum AnalysisOutcome { ANALYSIS_DONE, ANALYSIS_NO_CONDUCTOR, ANALYSIS_NO_MEMORY };
+// Set by the interrupt handler: the running analysis stops at its next step.
+extern std::atomic<bool> g_interrupted;
 
-struct AnalysisSession {
-  AnalysisOutcome outcome;
-  double seconds;            // wall time from the grid to the hand-over
-  std::uint32_t nodeCount;   // of WM_SOLVER_NOMEM
-};
-
-// `window` is also g_hStatus. When done, g_grid and g_nodes hold the
-// results, g_leftImage the current-density map, and the window the
-// resistance text. With `showProgress` the phase texts go to stderr while
-// the solve lasts longer than a second.
-AnalysisSession RunAnalysis(HWND window, bool showProgress);
+// With `showProgress` the phase texts go to stderr while the analysis lasts
+// longer than a second.
+PictureAnalysis RunAnalysis(const ImageSurface& picture, SolverEngine engine, int threads, bool showProgress);

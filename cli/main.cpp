@@ -5,16 +5,14 @@
 
 #include "cli/analysis_session.h"
 #include "cli/box_text.h"
+#include "cli/interrupts.h"
 #include "cli/map_output.h"
 #include "cli/options.h"
 #include "cli/picture_input.h"
 #include "cli/summary.h"
 #include "cli/terminal.h"
-#include "display/potential_animation.h"
-#include "display/status_text.h"
-#include "host/host_window.h"
+#include "headless/picture_analysis.h"
 #include "image/image_surface.h"
-#include "image/view_images.h"
 #include "res/sample_bitmap.h"
 
 namespace {
@@ -44,13 +42,6 @@ struct PictureOutcome {
   std::string error;  // why, in one line, when code is not 0
 };
 
-// The error box's text, its lines joined by `lineBreak`.
-std::string OutOfMemoryText(std::uint32_t nodeCount, const char* lineBreak) {
-  char text[256];
-  FormatOutOfMemoryText(text, sizeof text, nodeCount);
-  return BoxText(text, lineBreak);
-}
-
 bool LoadInput(const char* picture, ImageSurface& surface, std::string* reason) {
   if (picture != nullptr) return LoadPicture(picture, surface, reason);
   const char* decoderReason = nullptr;
@@ -59,10 +50,33 @@ bool LoadInput(const char* picture, ImageSurface& surface, std::string* reason) 
   return false;
 }
 
+// The maps the options ask for; false with `failed` naming the file.
+bool WriteMaps(const CliOptions& options, const char* picture, const PictureAnalysis& analysis,
+               std::string* failed) {
+  if (options.currentMap != nullptr) {
+    const std::string path = MapFileName(options.currentMap, picture);
+    if (!WritePng(analysis.currentMap, path.c_str())) {
+      *failed = path;
+      return false;
+    }
+  }
+  if (options.potentialMap != nullptr) {
+    const std::string path = MapFileName(options.potentialMap, picture);
+    ImageSurface map;
+    const bool written = PaintPotentialMap(analysis, options.time, map) && WritePng(map, path.c_str());
+    DestroySurface(map);
+    if (!written) {
+      *failed = path;
+      return false;
+    }
+  }
+  return true;
+}
+
 // Loads and analyses one picture, writes its maps and prints its summary.
 // A failure is said on stderr here; what goes to stdout for it is the
 // caller's.
-PictureOutcome AnalysePicture(const CliOptions& options, const char* picture, HWND window) {
+PictureOutcome AnalyseOnePicture(const CliOptions& options, const char* picture) {
   const char* name = picture != nullptr ? picture : "built-in sample";
   auto fail = [name](int code, const std::string& reason) {
     std::fprintf(stderr, "%s: %s\n", name, reason.c_str());
@@ -71,62 +85,50 @@ PictureOutcome AnalysePicture(const CliOptions& options, const char* picture, HW
   ImageSurface surface;
   std::string reason;
   if (!LoadInput(picture, surface, &reason)) return fail(EXIT_UNREADABLE, reason);
-  const bool shown = CopyIntoBothViews(surface);
+  PictureAnalysis analysis = RunAnalysis(surface, options.solver, options.threads, StderrIsTerminal());
   DestroySurface(surface);
-  if (!shown) return fail(EXIT_NO_MEMORY, "not enough memory for the picture");
-
-  const AnalysisSession session = RunAnalysis(window, StderrIsTerminal());
-  if (session.outcome == ANALYSIS_NO_CONDUCTOR) {
-    return fail(EXIT_NO_CONDUCTOR, "no conducting pixel, nothing to analyse");
+  PictureOutcome outcome;
+  std::string failed;
+  switch (analysis.status) {
+    case ANALYSIS_NO_CONDUCTOR:
+      outcome = fail(EXIT_NO_CONDUCTOR, "no conducting pixel, nothing to analyse");
+      break;
+    case ANALYSIS_NO_MEMORY:
+      // The error box's two lines, as the window program shows them.
+      std::fprintf(stderr, "%s\n", BoxText(analysis.statusText.c_str(), "\n").c_str());
+      outcome = {EXIT_NO_MEMORY, BoxText(analysis.statusText.c_str(), " ")};
+      break;
+    case ANALYSIS_ABANDONED:
+      outcome = fail(InterruptExitCode(), "interrupted");
+      break;
+    case ANALYSIS_DONE:
+      if (!WriteMaps(options, picture, analysis, &failed)) {
+        outcome = fail(EXIT_UNREADABLE, failed + ": the map could not be written");
+      } else if (options.json) {
+        PrintSummaryJson(analysis, picture);
+      } else {
+        PrintSummaryText(analysis);
+      }
+      break;
   }
-  if (session.outcome == ANALYSIS_NO_MEMORY) {
-    // The error box's two lines, as the window program shows them.
-    std::fprintf(stderr, "%s\n", OutOfMemoryText(session.nodeCount, "\n").c_str());
-    return {EXIT_NO_MEMORY, OutOfMemoryText(session.nodeCount, " ")};
-  }
-  if (options.currentMap != nullptr) {
-    const std::string path = MapFileName(options.currentMap, picture);
-    if (!WritePng(g_leftImage, path.c_str())) {
-      return fail(EXIT_UNREADABLE, path + ": the map could not be written");
-    }
-  }
-  if (options.potentialMap != nullptr) {
-    const std::string path = MapFileName(options.potentialMap, picture);
-    g_animTime = options.time;
-    AnimatePotentials();
-    if (!WritePng(g_rightImage, path.c_str())) {
-      return fail(EXIT_UNREADABLE, path + ": the map could not be written");
-    }
-  }
-  const AnalysisSummary summary = Summarise(HostWindowText(window), session.seconds);
-  if (options.json) {
-    PrintSummaryJson(summary, picture);
-  } else {
-    PrintSummaryText(summary);
-  }
-  return {};
+  ReleasePictureAnalysis(analysis);
+  return outcome;
 }
 
 int Run(const CliOptions& options) {
-  g_solverEngine = options.solver;
-  g_solverThreads = options.threads;
-  HWND window = CreateHostWindow();
-  g_hStatus = window;
   std::vector<const char*> pictures = options.pictures;
   if (pictures.empty()) pictures.push_back(nullptr);
   const bool headed = pictures.size() > 1 && !options.json;
   int worst = 0;
-  for (std::size_t i = 0; i < pictures.size(); ++i) {
+  for (std::size_t i = 0; i < pictures.size() && InterruptExitCode() == 0; ++i) {
     if (headed) std::printf("%s%s:\n", i > 0 ? "\n" : "", pictures[i]);
-    const PictureOutcome outcome = AnalysePicture(options, pictures[i], window);
+    const PictureOutcome outcome = AnalyseOnePicture(options, pictures[i]);
     if (outcome.code != 0 && options.json) PrintErrorJson(pictures[i], outcome.error);
     if (outcome.code != 0 && headed) std::printf("error: %s\n", outcome.error.c_str());
     std::fflush(stdout);
     worst = Graver(worst, outcome.code);
   }
-  g_hStatus = nullptr;
-  DestroyHostWindow(window);
-  return worst;
+  return InterruptExitCode() != 0 ? InterruptExitCode() : worst;
 }
 
 }  // namespace
@@ -142,5 +144,6 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  InstallInterruptHandlers();
   return Run(options);
 }

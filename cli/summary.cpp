@@ -4,33 +4,11 @@
 #include <cstdio>
 
 #include "analysis/engine_choice.h"
-#include "analysis/thread/shared_state.h"
 
-AnalysisSummary Summarise(const std::string& status, double seconds) {
-  AnalysisSummary summary;
-  summary.width = g_grid->width;
-  summary.height = g_grid->height;
-  const std::int64_t pixels = static_cast<std::int64_t>(g_grid->width) * g_grid->height;
-  for (std::int64_t i = 0; i < pixels; ++i) {
-    summary.red += g_grid->cells[i] == CELL_RED_TERMINAL;
-    summary.blue += g_grid->cells[i] == CELL_BLUE_TERMINAL;
-  }
-  summary.nodes = g_nodeCount;
-  // The probe's rule: a potential not above -0.05 is a separate conductor.
-  for (std::int32_t k = 0; k < g_nodeCount; ++k) {
-    summary.separate += !(static_cast<double>(g_nodes[k].potential) > -0.05);
-  }
-  summary.conductance = g_conductance;
-  summary.solver = EngineName(EngineFor(g_solverEngine, g_grid->nodeCount));
-  summary.status = status;
-  summary.seconds = seconds;
-  return summary;
-}
-
-void PrintSummaryText(const AnalysisSummary& s) {
+void PrintSummaryText(const PictureAnalysis& a) {
   std::printf("%d x %d pixels: %d conducting squares, %d red and %d blue terminal pixels, "
               "%d squares of separate conductors\n%s\n",
-              s.width, s.height, s.nodes, s.red, s.blue, s.separate, s.status.c_str());
+              a.width, a.height, a.nodeCount, a.red, a.blue, a.separate, a.statusText.c_str());
 }
 
 namespace {
@@ -70,20 +48,20 @@ void PrintPictureField(const char* picture) {
 
 }  // namespace
 
-void PrintSummaryJson(const AnalysisSummary& s, const char* picture) {
+void PrintSummaryJson(const PictureAnalysis& a, const char* picture) {
   PrintPictureField(picture);
   std::printf(",\"width\":%d,\"height\":%d,\"nodes\":%d,\"red\":%d,\"blue\":%d,\"separate\":%d",
-              s.width, s.height, s.nodes, s.red, s.blue, s.separate);
+              a.width, a.height, a.nodeCount, a.red, a.blue, a.separate);
+  // More digits than the status line shows: from the unrounded potentials.
   std::printf(",\"conductance\":");
-  PrintJsonNumber(s.conductance);
-  // The resistance as the status line computes it: in single precision.
+  PrintJsonNumber(a.unroundedConductance);
   std::printf(",\"resistance\":");
-  PrintJsonNumber(1.0f / s.conductance);
+  PrintJsonNumber(1.0 / a.unroundedConductance);
   std::printf(",\"solver\":");
-  PrintJsonString(s.solver);
+  PrintJsonString(EngineName(a.engine));
   std::printf(",\"status\":");
-  PrintJsonString(s.status.c_str());
-  std::printf(",\"seconds\":%.6f}\n", s.seconds);
+  PrintJsonString(a.statusText.c_str());
+  std::printf(",\"seconds\":%.6f}\n", a.seconds);
 }
 
 void PrintErrorJson(const char* picture, const std::string& reason) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/potential_scale.h"
 #include "analysis/thread/shared_state.h"
 #include "display/colour_channel.h"
 #include "display/float_sine.h"
@@ -11,14 +12,14 @@
 // crosses that side.
 static float NeighbourPotential(std::int32_t code, float p, const NodeRecord* table) {
   if (code >= 0) return table[code].potential;
-  if (code == CELL_RED_TERMINAL) return 2.0f;
-  if (code == CELL_BLUE_TERMINAL) return 1.0f;
+  if (code == CELL_RED_TERMINAL) return static_cast<float>(POTENTIAL_RED);
+  if (code == CELL_BLUE_TERMINAL) return static_cast<float>(POTENTIAL_BLUE);
   return p;
 }
 
 float NodeInflowCurrent(const NodeRecord& node, const NodeRecord* table) {
   const float p = node.potential;
-  if (static_cast<double>(p) < -0.05) return 0.0f;
+  if (IsSeparateConductor(p)) return 0.0f;
   float inflow = 0.0f;
   const std::int32_t sides[4] = {node.north, node.south, node.west, node.east};
   for (const std::int32_t code : sides) {
@@ -41,9 +42,7 @@ std::uint32_t CurrentDensityColour(float d, float b) {
   return ColourFromChannels(red, green, blue);
 }
 
-void PaintCurrentDensity() {
-  NodeRecord* const nodes = g_nodes;
-  const std::int32_t count = g_nodeCount;
+void PaintCurrentDensity(NodeRecord* nodes, std::int32_t count, ImageSurface& image) {
   float maximum = 0.0f;
   for (std::int32_t k = 0; k < count; ++k) {
     const float current = NodeInflowCurrent(nodes[k], nodes);
@@ -56,6 +55,8 @@ void PaintCurrentDensity() {
     if (node.current > 0.0f) {
       colour = CurrentDensityColour(std::sqrt(node.current / maximum), node.brightness);
     }
-    WritePixel(g_leftImage, node.x, node.y, colour);
+    WritePixel(image, node.x, node.y, colour);
   }
 }
+
+void PaintCurrentDensity() { PaintCurrentDensity(g_nodes, g_nodeCount, g_leftImage); }

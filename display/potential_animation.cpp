@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/potential_scale.h"
 #include "analysis/thread/shared_state.h"
 #include "display/colour_channel.h"
 #include "display/float_sine.h"
@@ -32,13 +33,23 @@ static std::uint32_t ChannelColour(float b, float v7, float v9, float v11) {
   return ColourFromChannels(std::floor(b * v9), std::floor(b * v11), std::floor(b * v7));
 }
 
+// The factors of s = p + t whose sines drive the three channels.
+static const double kFactors[3] = {7.0, 9.0, 11.0};
+
+// The colour at s of brightness b, given the sines of 7s, 9s and 11s: the
+// one formula behind the direct and the phased path.
+static std::uint32_t BandColour(float b, double s, const float (&sine)[3]) {
+  const float w = BandWeight(static_cast<float>(FractionalPart(kFactors[0] * s)));
+  return ChannelColour(b, sine[0] * 63.0f + 127.0f + w * 50.0f, sine[1] * 53.0f + 127.0f + w * 60.0f,
+                       sine[2] * 63.0f + 127.0f + w * 40.0f);
+}
+
 std::uint32_t PotentialColour(float p, float b, double t) {
-  if (static_cast<double>(p) < 0.0) return ChannelColour(b, 100.0f, 100.0f, 100.0f);  // flat grey
+  if (IsSeparateConductor(p)) return ChannelColour(b, 100.0f, 100.0f, 100.0f);  // flat grey
   const double s = static_cast<double>(p) + t;
-  const float w = BandWeight(static_cast<float>(FractionalPart(7.0 * s)));
-  return ChannelColour(b, SineAsFloat(7.0 * s) * 63.0f + 127.0f + w * 50.0f,
-                       SineAsFloat(9.0 * s) * 53.0f + 127.0f + w * 60.0f,
-                       SineAsFloat(11.0 * s) * 63.0f + 127.0f + w * 40.0f);
+  float sine[3];
+  for (int k = 0; k < 3; ++k) sine[k] = SineAsFloat(kFactors[k] * s);
+  return BandColour(b, s, sine);
 }
 
 // The angle-sum rule gives sin(k s) from the node's and the frame's sines
@@ -46,7 +57,6 @@ std::uint32_t PotentialColour(float p, float b, double t) {
 // roundings of p + t, k x s, k x p and k x t included). Whenever every value
 // that close rounds to the same float, that float is the direct sine's;
 // otherwise SineAsFloat decides, as for any other square.
-static const double kFactors[3] = {7.0, 9.0, 11.0};
 // Up to here k x t stays within the near sine's range.
 static const double kPhasedTimes = 40000.0;
 
@@ -86,21 +96,18 @@ std::uint32_t PhasedPotentialColour(float p, float b, const PotentialPhases& nod
   const double s = static_cast<double>(p) + frame.t;
   float sine[3];
   for (int k = 0; k < 3; ++k) sine[k] = PhasedSine(node, frame, k, s);
-  const float w = BandWeight(static_cast<float>(FractionalPart(7.0 * s)));
-  return ChannelColour(b, sine[0] * 63.0f + 127.0f + w * 50.0f, sine[1] * 53.0f + 127.0f + w * 60.0f,
-                       sine[2] * 63.0f + 127.0f + w * 40.0f);
+  return BandColour(b, s, sine);
 }
 
-void AnimatePotentials() {
-  if (!HoldsBitmap(g_rightImage) || g_nodeCount <= 0) return;
-  const double t = g_animTime;
-  const NodeRecord* const nodes = g_nodes;
-  const std::int32_t count = g_nodeCount;
+void AnimatePotentials(const NodeRecord* nodes, std::int32_t count, double time, ImageSurface& image) {
+  if (!HoldsBitmap(image) || count <= 0) return;
   for (std::int32_t k = 0; k < count; ++k) {
     const NodeRecord& node = nodes[k];
-    WritePixel(g_rightImage, node.x, node.y, PotentialColour(node.potential, node.brightness, t));
+    WritePixel(image, node.x, node.y, PotentialColour(node.potential, node.brightness, time));
   }
 }
+
+void AnimatePotentials() { AnimatePotentials(g_nodes, g_nodeCount, g_animTime, g_rightImage); }
 
 void AnimatePotentialsPhased(const PotentialPhases* phases) {
   if (!HoldsBitmap(g_rightImage) || g_nodeCount <= 0) return;

@@ -2,13 +2,19 @@
 #pragma once
 #include <cstdint>
 
+#include "analysis/node_table.h"
+#include "image/image_surface.h"
+
 extern double g_animTime;
 
 // The trapezoid band weight, -1 .. 1, at fraction f of one period.
 float BandWeight(float f);
 // Colour 0x00BBGGRR of a square of potential p and brightness b at time t.
 std::uint32_t PotentialColour(float p, float b, double t);
-// Paints one frame for g_animTime into g_rightImage.
+// Paints the frame at `time` of the `count` nodes of `nodes` into their
+// pixels of `image`; nothing without a bitmap or a node.
+void AnimatePotentials(const NodeRecord* nodes, std::int32_t count, double time, ImageSurface& image);
+// The window's frame: the published nodes at g_animTime into g_rightImage.
 void AnimatePotentials();
 
 // The same colours with a fraction of the work: what depends on the

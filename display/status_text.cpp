@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/potential_scale.h"
 #include "analysis/thread/shared_state.h"
 #include "display/current_density.h"
 
@@ -19,19 +20,24 @@ unsigned DecimalsFor(double value) {
   return 6;
 }
 
+void FormatProgressText(char* text, std::size_t size, signed char phase, float progress) {
+  const double percent = progress * 100.0f;
+  if (phase == 0) {
+    std::snprintf(text, size, "Create Matrix");
+  } else if (phase == 1) {
+    std::snprintf(text, size, "Gaussian elimination, Progress %.1f%% of rows", percent);
+  } else if (phase == 2) {
+    std::snprintf(text, size, "backward substitution, Progress %.1f%% of rows", percent);
+  } else {
+    std::snprintf(text, size, "Done");
+  }
+}
+
 void UpdateProgressText() {
   char text[128];
   const signed char phase = g_solverPhase.load(std::memory_order_relaxed);
-  const double percent = g_progress.load(std::memory_order_relaxed) * 100.0f;
-  if (phase == 0) {
-    std::snprintf(text, sizeof text, "Create Matrix");
-  } else if (phase == 1) {
-    std::snprintf(text, sizeof text, "Gaussian elimination, Progress %.1f%% of rows", percent);
-  } else if (phase == 2) {
-    std::snprintf(text, sizeof text, "backward substitution, Progress %.1f%% of rows", percent);
-  } else {
-    std::snprintf(text, sizeof text, "Done");
-  }
+  const float progress = g_progress.load(std::memory_order_relaxed);
+  FormatProgressText(text, sizeof text, phase, progress);
   SetWindowTextA(g_hStatus, text);
 }
 
@@ -55,7 +61,8 @@ std::vector<std::string> WidestStatusTexts(std::int32_t width, std::int32_t heig
   texts.push_back(text);
   std::snprintf(text, sizeof text, "Resistance: %.0f", static_cast<double>(nodeCount) + 1.0);
   texts.push_back(text);
-  std::snprintf(text, sizeof text, probes[0], -0.05, smallest, x, y);
+  // The lowest voltage a valid potential shows has the most characters.
+  std::snprintf(text, sizeof text, probes[0], POTENTIAL_WINDOW_LOW - POTENTIAL_BLUE, smallest, x, y);
   texts.push_back(text);
   for (int k = 1; k < 3; ++k) {
     std::snprintf(text, sizeof text, probes[k], smallest, x, y);
@@ -69,60 +76,62 @@ std::vector<std::string> WidestStatusTexts(std::int32_t width, std::int32_t heig
 // Zero conductance means no current at all: the resistance reads as a word
 // rather than whatever the run-time makes of an infinity. A conductance that
 // is not a number has no resistance to show either.
-static void ShowResistance() {
-  char text[256];
-  const float r = 1.0f / g_conductance;
+void FormatResistanceText(char* text, std::size_t size, float conductance) {
+  const float r = 1.0f / conductance;
   if (std::isinf(r)) {
-    std::snprintf(text, sizeof text, "Resistance: infinite");
+    std::snprintf(text, size, "Resistance: infinite");
   } else if (std::isnan(r)) {
-    std::snprintf(text, sizeof text, "Resistance: unknown");
+    std::snprintf(text, size, "Resistance: unknown");
   } else {
-    std::snprintf(text, sizeof text, "Resistance: %.*f", DecimalsFor(r), static_cast<double>(r));
+    std::snprintf(text, size, "Resistance: %.*f", DecimalsFor(r), static_cast<double>(r));
   }
-  SetWindowTextA(g_hStatus, text);
 }
 
-// Writes the text for picture pixel (x, y); false for an insulator pixel.
-static bool ShowPixel(const ConductorGrid& grid, int x, int y) {
-  char text[256];
+// The text for picture pixel (x, y); false for an insulator pixel.
+static bool FormatPixelText(char* text, std::size_t size, const ConductorGrid& grid,
+                            const NodeRecord* nodes, float conductance, int x, int y) {
   const std::int32_t code = grid.cells[static_cast<std::int64_t>(y) * grid.width + x];
   if (code >= 0) {
-    const NodeRecord& node = g_nodes[code];
-    if (static_cast<double>(node.potential) > -0.05) {
-      const float current = NodeInflowCurrent(node, g_nodes);
-      std::snprintf(text, sizeof text, "U=%.3f I=%.*f at (%i,%i)",
-                    static_cast<double>(node.potential) - 1.0, DecimalsFor(current),
+    const NodeRecord& node = nodes[code];
+    if (!IsSeparateConductor(node.potential)) {
+      const float current = NodeInflowCurrent(node, nodes);
+      std::snprintf(text, size, "U=%.3f I=%.*f at (%i,%i)",
+                    static_cast<double>(node.potential) - POTENTIAL_BLUE, DecimalsFor(current),
                     static_cast<double>(current), x, y);
     } else {
-      std::snprintf(text, sizeof text, "Separate Conductor at (%i,%i)", x, y);
+      std::snprintf(text, size, "Separate Conductor at (%i,%i)", x, y);
     }
   } else if (code == CELL_RED_TERMINAL || code == CELL_BLUE_TERMINAL) {
     // The terminals carry the whole current, which at U = 1 is the conductance.
     // glibc writes a NaN with its sign bit set as "-nan", MinGW-w64 as "nan";
     // without the sign both write "nan".
-    double total = g_conductance;
+    double total = conductance;
     if (std::isnan(total)) total = std::fabs(total);
-    std::snprintf(text, sizeof text,
+    std::snprintf(text, size,
                   code == CELL_RED_TERMINAL ? "Red Terminal U=1 I=%.*f at (%i,%i)"
                                             : "Blue Terminal U=0 I=%.*f at (%i,%i)",
                   DecimalsFor(total), total, x, y);
   } else {
     return false;
   }
-  SetWindowTextA(g_hStatus, text);
   return true;
+}
+
+bool FormatProbeText(char* text, std::size_t size, const ConductorGrid& grid, const NodeRecord* nodes,
+                     float conductance, int x, int y) {
+  if (x < 0 || x >= 2 * static_cast<std::int64_t>(grid.width) || y < 0 || y >= grid.height) return false;
+  // Both halves show the same picture: the text names the picture's pixel.
+  const int column = x >= grid.width ? x - grid.width : x;
+  return FormatPixelText(text, size, grid, nodes, conductance, column, y);
 }
 
 void UpdateProbeText(int x, int y) {
   if (g_nodes == nullptr) return;
-  const ConductorGrid* const grid = g_grid;
-  if (grid != nullptr && x >= 0 && x < 2 * static_cast<std::int64_t>(grid->width) && y >= 0 &&
-      y < grid->height) {
-    // Both halves show the same picture: the text names the picture's pixel.
-    const int column = x >= grid->width ? x - grid->width : x;
-    if (ShowPixel(*grid, column, y)) return;
+  char text[256];
+  if (g_grid == nullptr || !FormatProbeText(text, sizeof text, *g_grid, g_nodes, g_conductance, x, y)) {
+    FormatResistanceText(text, sizeof text, g_conductance);
   }
-  ShowResistance();
+  SetWindowTextA(g_hStatus, text);
 }
 
 int FormatOutOfMemoryText(char* buffer, std::size_t size, std::uint32_t n) {

@@ -48,7 +48,8 @@ static void CatchUpAbove(MatrixRow* rows, std::int32_t r, std::int32_t c, std::i
   for (std::int32_t k = r - 1; k >= low; --k) CatchUp(rows[k], c, top, recent);
 }
 
-void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes, const SolverControl& control) {
+void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes, const SolverControl& control,
+                    double* unrounded) {
   std::int32_t above = -1;
   for (std::int32_t p = 0; p < n; ++p) {
     if (rows[p].lastNonZero > above) above = rows[p].lastNonZero;
@@ -74,6 +75,7 @@ void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes, const So
     if (f == c) {
       const double x = RightHandSide(rows[r]) / *Column(rows[r], c);
       nodes[c].potential = static_cast<float>(x);
+      if (unrounded != nullptr) unrounded[c] = x;
       if (top - c >= RECENT_COLUMNS || !std::isfinite(x)) {
         CatchUpAbove(rows, r, c, low, top, recent);
         top = c;
@@ -92,6 +94,7 @@ void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes, const So
       --r;  // reads 0 = right-hand side: nothing left to determine
     } else {
       nodes[c].potential = POTENTIAL_SEPARATE;
+      if (unrounded != nullptr) unrounded[c] = POTENTIAL_SEPARATE;
       SubstituteColumn(rows[r], c, 0.0, true);
       if (top - c >= RECENT_COLUMNS) {
         CatchUpAbove(rows, r, c, low, top, recent);
@@ -103,5 +106,8 @@ void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes, const So
   }
   // The columns run out only through a solved column 0, which only
   // position 0 can hold: no row is left that still has something due.
-  for (; c >= 0; --c) nodes[c].potential = POTENTIAL_SEPARATE;
+  for (; c >= 0; --c) {
+    nodes[c].potential = POTENTIAL_SEPARATE;
+    if (unrounded != nullptr) unrounded[c] = POTENTIAL_SEPARATE;
+  }
 }

@@ -8,4 +8,7 @@
 
 // Writes `potential` of every node exactly once; -1.0 where undetermined.
 // Returns early, leaving potentials unwritten, once the control abandons it.
-void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes, const SolverControl& control = {});
+// `unrounded`, if not null, receives n potentials before their rounding to
+// single precision.
+void BackSubstitute(MatrixRow* rows, std::int32_t n, NodeRecord* nodes, const SolverControl& control = {},
+                    double* unrounded = nullptr);

@@ -4,7 +4,8 @@
 #include "analysis/exact/elimination.h"
 #include "analysis/exact/system_assembly.h"
 
-EngineOutcome SolveExact(NodeRecord* nodes, std::int32_t nodeCount, const SolverControl& control) {
+EngineOutcome SolveExact(NodeRecord* nodes, std::int32_t nodeCount, const SolverControl& control,
+                         double* unrounded) {
   MatrixRow* rows = AssembleSystem(nodes, nodeCount, control);
   if (rows == nullptr) return Abandoned(control) ? OUTCOME_ABANDONED : OUTCOME_NO_MEMORY;
   EngineOutcome outcome = OUTCOME_SOLVED;
@@ -13,7 +14,7 @@ EngineOutcome SolveExact(NodeRecord* nodes, std::int32_t nodeCount, const Solver
     outcome = OUTCOME_NO_MEMORY;
   } else if (!Abandoned(control)) {
     EnterPhase(control, 2);
-    BackSubstitute(rows, nodeCount, nodes, control);
+    BackSubstitute(rows, nodeCount, nodes, control, unrounded);
   }
   if (outcome == OUTCOME_SOLVED && Abandoned(control)) outcome = OUTCOME_ABANDONED;
   ReleaseRows(rows, nodeCount);

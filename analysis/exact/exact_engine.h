@@ -10,5 +10,8 @@
 
 // Writes `potential` of every node (-1.0 where the system leaves it
 // undetermined), reporting phases 1 and 2. Allocates through g_solverHeap and
-// leaves nothing allocated; the node table stays the caller's.
-EngineOutcome SolveExact(NodeRecord* nodes, std::int32_t nodeCount, const SolverControl& control);
+// leaves nothing allocated; the node table stays the caller's. `unrounded`,
+// if not null, receives nodeCount potentials before their rounding to single
+// precision.
+EngineOutcome SolveExact(NodeRecord* nodes, std::int32_t nodeCount, const SolverControl& control,
+                         double* unrounded = nullptr);

@@ -118,3 +118,42 @@ void WideBlock(Rng& rng) {
   FillRect(width - 1, Uniform(rng, 0, height / 2), 1, Uniform(rng, 1, height / 2), 'B');
 }
 
+
+void DrawHoles(const HolesPicture& picture) {
+  ResetPicture(picture.width, picture.height);
+  FillRect(0, 0, picture.width, picture.height, '#');
+  for (const Hole& hole : picture.holes) {
+    const int r = hole.radius;
+    for (int y = hole.cy - r; y <= hole.cy + r; ++y) {
+      for (int x = hole.cx - r; x <= hole.cx + r; ++x) {
+        const int d = (x - hole.cx) * (x - hole.cx) + (y - hole.cy) * (y - hole.cy);
+        const bool island = hole.island >= 0 && d <= hole.island * hole.island;
+        if (d <= r * r) PaintPixel(x, y, island ? '#' : '.');
+      }
+    }
+  }
+  for (const ColumnSpan& slit : picture.slits) FillRect(slit.x, slit.top, 1, slit.length, '.');
+  FillRect(picture.red.x, picture.red.top, 1, picture.red.length, 'R');
+  FillRect(picture.blue.x, picture.blue.top, 1, picture.blue.length, 'B');
+}
+
+// Pictures that take the dissection through its corners: holes with
+// floating islands, slits, a pocket on a one-pixel gap.
+void Holes(Rng& rng) {
+  const int width = Uniform(rng, 30, 90), height = Uniform(rng, 20, 60);
+  HolesPicture picture;
+  picture.width = width;
+  picture.height = height;
+  for (int i = Uniform(rng, 1, 6); i > 0; --i) {
+    const int cx = Uniform(rng, 4, width - 5), cy = Uniform(rng, 4, height - 5), r = Uniform(rng, 2, 6);
+    picture.holes.push_back({cx, cy, r, i % 2 ? r - 2 : -1});
+  }
+  for (int i = Uniform(rng, 0, 3); i > 0; --i) {
+    // Length first: the order these pictures were first drawn in.
+    const int length = Uniform(rng, 2, height / 2), top = Uniform(rng, 0, height / 2), x = Uniform(rng, 2, width - 3);
+    picture.slits.push_back({x, top, length});
+  }
+  picture.red = {0, 0, height};
+  picture.blue = {width - 1, 0, height};
+  DrawHoles(picture);
+}

@@ -3,6 +3,7 @@
 #pragma once
 #include <random>
 #include <string>
+#include <vector>
 
 using Rng = std::mt19937;
 
@@ -24,3 +25,23 @@ void Noise(Rng& rng);
 void Tiny(Rng& rng);
 // A block 40 to 70 wide with holes and a floating island.
 void WideBlock(Rng& rng);
+
+// A conducting block cut by round holes and slits of insulator, with a red
+// and a blue terminal each on part of a column.
+struct Hole {
+  int cx, cy, radius;
+  int island;  // radius of a conducting island left at the centre; -1: none
+};
+struct ColumnSpan {
+  int x, top, length;  // one pixel wide, rows top .. top + length - 1
+};
+struct HolesPicture {
+  int width = 0, height = 0;
+  std::vector<Hole> holes;  // in order: a later hole may cut an earlier island
+  std::vector<ColumnSpan> slits;
+  ColumnSpan red{}, blue{};  // drawn last, over holes and slits
+};
+void DrawHoles(const HolesPicture& picture);
+// 30 to 90 wide, 1 to 6 holes (every other one with an island), up to 3
+// slits, terminals the full height.
+void Holes(Rng& rng);

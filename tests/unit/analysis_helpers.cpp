@@ -7,6 +7,9 @@
 #include "analysis/evaluation.h"
 #include "analysis/exact/exact_engine.h"
 #include "analysis/solver_heap.h"
+#include "analysis/thread/analysis_run.h"
+#include "analysis/thread/shared_state.h"
+#include "host/host_window.h"
 
 std::uint32_t FloatBits(float value) {
   std::uint32_t bits;
@@ -34,6 +37,21 @@ SolvedPicture SolveLeftImage() {
   std::free(nodes);
   std::free(grid);
   return result;
+}
+
+SolverArrival AcceptNextMessage(HWND window, int timeoutMs) {
+  SolverArrival arrival;
+  arrival.arrived = WaitPostedMessage(window, &arrival.message, timeoutMs);
+  if (!arrival.arrived) return arrival;
+  const MSG& m = arrival.message;
+  if (m.message == WM_SOLVER_DONE) arrival.accepted = AcceptSolverResult(m.wParam, m.lParam);
+  if (m.message == WM_SOLVER_NOMEM) arrival.accepted = AcceptOutOfMemory(m.wParam);
+  return arrival;
+}
+
+SolverArrival LaunchAndAccept(HWND window, int timeoutMs) {
+  LaunchSolverThread(window);
+  return AcceptNextMessage(window, timeoutMs);
 }
 
 MatrixRow* MakeRows(const std::vector<std::vector<double>>& dense) {

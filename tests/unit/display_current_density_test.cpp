@@ -15,6 +15,10 @@ struct InflowCase {
   float expected;
 };
 
+// The float nearest 0.95 lies below the evaluation's window; the next one up
+// is the lowest it keeps.
+const float kLowestValid = std::nextafter(0.95f, 1.0f);
+
 TEST(DisplayInflowCurrent, SumsOnlyTheSidesWhereCurrentEnters) {
   const InflowCase cases[] = {
       // Only the red side lies above 1.5.
@@ -25,11 +29,10 @@ TEST(DisplayInflowCurrent, SumsOnlyTheSidesWhereCurrentEnters) {
       {"nothing above it", CELL_BLUE_TERMINAL, CELL_INSULATOR, 0, CELL_INSULATOR, 1.5f, 1.5f, 0.0f},
       {"separate conductor among red sides", CELL_RED_TERMINAL, CELL_RED_TERMINAL, CELL_RED_TERMINAL,
        CELL_RED_TERMINAL, -1.0f, 1.5f, 0.0f},
-      // -0.05f lies just below -0.05 in double precision.
-      {"threshold compared in double", CELL_RED_TERMINAL, CELL_INSULATOR, CELL_INSULATOR,
-       CELL_INSULATOR, -0.05f, 1.5f, 0.0f},
-      {"just above the threshold", CELL_BLUE_TERMINAL, CELL_INSULATOR, CELL_INSULATOR, CELL_INSULATOR,
-       -0.04f, 1.5f, 1.0f - -0.04f},
+      // The lowest potential the evaluation keeps still draws current from
+      // the blue terminal; the one mark for "separate" draws none.
+      {"lowest valid potential", CELL_BLUE_TERMINAL, CELL_INSULATOR, CELL_INSULATOR, CELL_INSULATOR,
+       kLowestValid, 1.5f, 1.0f - kLowestValid},
   };
   for (const InflowCase& c : cases) {
     NodeRecord table[2] = {};

@@ -132,48 +132,38 @@ std::vector<long double> LongDoubleSolution(const std::vector<NodeRecord>& exact
   return ::testing::AssertionSuccess();
 }
 
-// Pictures that take the dissection through its corners: holes with
-// floating islands, slits, a pocket on a one-pixel gap.
-void Holes(Rng& rng) {
-  const int width = Uniform(rng, 30, 90), height = Uniform(rng, 20, 60);
-  ResetPicture(width, height);
-  FillRect(0, 0, width, height, '#');
-  for (int i = Uniform(rng, 1, 6); i > 0; --i) {
-    const int cx = Uniform(rng, 4, width - 5), cy = Uniform(rng, 4, height - 5), r = Uniform(rng, 2, 6);
-    for (int y = cy - r; y <= cy + r; ++y) {
-      for (int x = cx - r; x <= cx + r; ++x) {
-        const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-        if (x >= 0 && y >= 0 && x < width && y < height && d <= r * r) PaintPixel(x, y, d <= (r - 2) * (r - 2) && i % 2 ? '#' : '.');
-      }
-    }
-  }
-  for (int i = Uniform(rng, 0, 3); i > 0; --i) FillRect(Uniform(rng, 2, width - 3), Uniform(rng, 0, height / 2), 1, Uniform(rng, 2, height / 2), '.');
-  FillRect(0, 0, 1, height, 'R');
-  FillRect(width - 1, 0, 1, height, 'B');
-}
-
 bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
+struct PictureKind {
+  const char* name;
+  void (*draw)(Rng& rng);
+};
+
+// Drawn in turn from one generator: each kind's pictures depend on those
+// drawn before it.
+const PictureKind kPictureKinds[] = {
+    {"blobs", Blobs}, {"strip", Strip}, {"meander", Meander}, {"pieces", Pieces}, {"lines", Lines},
+    {"noise", Noise}, {"tiny", Tiny},   {"wide", WideBlock},  {"holes", Holes},
+};
+
 // On more threads every subtree the work is split into must give the same
 // bits as one thread; small pictures give many differently shaped trees.
 TEST(SparseEngine, AgreesWithTheExactEngineOnGeneratedPicturesOnAnyThreadCount) {
-  void (*const generators[])(Rng&) = {Blobs, Strip, Meander, Pieces, Lines, Noise, Tiny, WideBlock, Holes};
-  const char* const names[] = {"blobs", "strip", "meander", "pieces", "lines", "noise", "tiny", "wide", "holes"};
   Rng rng(20261216);
   int compared = 0;
   for (int round = 0; round < 12; ++round) {
-    for (int kind = 0; kind < 9; ++kind) {
-      generators[kind](rng);
+    for (const PictureKind& kind : kPictureKinds) {
+      kind.draw(rng);
       const SolvedPicture exact = SolveLeftImage();
       if (exact.nodeCount == 0) continue;
       const SparseRun one = RunSparse(1);
-      EXPECT_TRUE(Agrees(exact, one)) << names[kind] << " picture, round " << round << ", " << exact.nodeCount
+      EXPECT_TRUE(Agrees(exact, one)) << kind.name << " picture, round " << round << ", " << exact.nodeCount
                                       << " nodes";
       for (const int threads : {2, 3}) {
         EXPECT_TRUE(SameBits(RunSparse(threads).unrounded, one.unrounded))
-            << names[kind] << " picture, round " << round << ", " << threads << " threads";
+            << kind.name << " picture, round " << round << ", " << threads << " threads";
       }
       ++compared;
     }
@@ -227,20 +217,17 @@ TEST(SparseEngine, WorkedExamplesGiveTheExactEnginesConductance) {
 // than a panel: a block with holes, islands and slits.
 void LargeHoles() {
   Rng rng(5);
-  ResetPicture(150, 110);
-  FillRect(0, 0, 150, 110, '#');
+  HolesPicture picture;
+  picture.width = 150;
+  picture.height = 110;
   for (int i = 0; i < 14; ++i) {
     const int cx = Uniform(rng, 10, 139), cy = Uniform(rng, 10, 99), r = Uniform(rng, 3, 9);
-    for (int y = cy - r; y <= cy + r; ++y) {
-      for (int x = cx - r; x <= cx + r; ++x) {
-        const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-        if (d <= r * r) PaintPixel(x, y, d <= (r - 2) * (r - 2) && i % 3 == 0 ? '#' : '.');
-      }
-    }
+    picture.holes.push_back({cx, cy, r, i % 3 == 0 ? r - 2 : -1});
   }
-  FillRect(75, 0, 1, 60, '.');
-  FillRect(0, 20, 1, 70, 'R');
-  FillRect(149, 10, 1, 90, 'B');
+  picture.slits = {{75, 0, 60}};
+  picture.red = {0, 20, 70};
+  picture.blue = {149, 10, 90};
+  DrawHoles(picture);
 }
 
 TEST(SparseEngine, SameBitsOnEveryThreadCountVectorWidthAndPanelWidth) {
@@ -420,19 +407,18 @@ TEST(SparseEngine, TheSolverThreadTakesItAboveTheBoundAndReportsItsOutOfMemory) 
   PrepareAnalysis();
   ASSERT_GT(g_grid->nodeCount, EXACT_ENGINE_MAX_NODES);
   const std::int32_t n = g_grid->nodeCount;
-  LaunchSolverThread(window);
-  MSG message{};
-  ASSERT_TRUE(WaitPostedMessage(window, &message, 20000));
-  EXPECT_EQ(message.message, static_cast<UINT>(WM_SOLVER_NOMEM));
-  EXPECT_EQ(message.wParam, static_cast<WPARAM>(n));
-  ASSERT_TRUE(AcceptOutOfMemory(message.wParam));
+  const SolverArrival refused = LaunchAndAccept(window);
+  ASSERT_TRUE(refused.arrived);
+  EXPECT_EQ(refused.message.message, static_cast<UINT>(WM_SOLVER_NOMEM));
+  EXPECT_EQ(refused.message.wParam, static_cast<WPARAM>(n));
+  ASSERT_TRUE(refused.accepted);
 
   g_counting = CountingHeap{};
   PrepareAnalysis();
-  LaunchSolverThread(window);
-  ASSERT_TRUE(WaitPostedMessage(window, &message, 20000));
-  EXPECT_EQ(message.message, static_cast<UINT>(WM_SOLVER_DONE));
-  ASSERT_TRUE(AcceptSolverResult(message.wParam, message.lParam));
+  const SolverArrival solved = LaunchAndAccept(window);
+  ASSERT_TRUE(solved.arrived);
+  EXPECT_EQ(solved.message.message, static_cast<UINT>(WM_SOLVER_DONE));
+  ASSERT_TRUE(solved.accepted);
   EXPECT_GT(g_conductance, 0.0f);
   g_solverHeap = saved;
   ClearPicture();

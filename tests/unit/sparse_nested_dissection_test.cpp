@@ -10,6 +10,7 @@
 #include "analysis/conductor_grid.h"
 #include "analysis/node_table.h"
 #include "analysis/sparse/nested_dissection.h"
+#include "tests/support/generated_pictures.h"
 #include "tests/support/picture_builders.h"
 
 namespace {
@@ -22,8 +23,8 @@ struct Ordered {
   std::vector<std::int32_t> subtrees;    // fronts below and including each
 };
 
-Ordered Order(const std::vector<std::string>& rows, int threads = 1) {
-  DrawPicture(rows);
+// The dissection of the picture in g_leftImage.
+Ordered OrderPicture(int threads) {
   ConductorGrid* grid = BuildConductorGrid();
   NodeRecord* nodes = BuildNodeTable(grid);
   EliminationTree tree;
@@ -38,6 +39,12 @@ Ordered Order(const std::vector<std::string>& rows, int threads = 1) {
   }
   std::free(nodes);
   std::free(grid);
+  return out;
+}
+
+Ordered Order(const std::vector<std::string>& rows, int threads = 1) {
+  DrawPicture(rows);
+  Ordered out = OrderPicture(threads);
   ClearPicture();
   return out;
 }
@@ -129,27 +136,27 @@ TEST(SparseOrdering, TheFirstCutOfASquareLeavesEachSideAtLeastThreeTenths) {
 TEST(SparseOrdering, TheSameOrderOnAnyThreadCount) {
   // 300 x 200 with holes, slits and floating islands: large enough for the
   // halves of the first cuts to be numbered on threads of their own.
-  std::vector<std::string> rows(200, std::string(300, '#'));
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 300; ++x) {
-      const int dx = x % 25 - 12, dy = y % 25 - 12;
-      const int r2 = dx * dx + dy * dy;
-      if (r2 <= 49 && r2 > 4) rows[y][x] = '.';
-      if (x % 50 == 0 && (x % 100 == 0 ? y < 70 : y > 130)) rows[y][x] = '.';
-    }
-    rows[y].front() = 'R';
-    rows[y].back() = 'B';
+  HolesPicture picture;
+  picture.width = 300;
+  picture.height = 200;
+  for (int cy = 12; cy < 200; cy += 25) {
+    for (int cx = 12; cx < 300; cx += 25) picture.holes.push_back({cx, cy, 7, 2});
   }
-  const Ordered one = Order(rows, 1);
+  picture.slits = {{50, 131, 69}, {100, 0, 70}, {150, 131, 69}, {200, 0, 70}, {250, 131, 69}};
+  picture.red = {0, 0, 200};
+  picture.blue = {299, 0, 200};
+  DrawHoles(picture);
+  const Ordered one = OrderPicture(1);
   ASSERT_GT(one.unknowns, 40000);
   for (const int threads : {2, 3, 4}) {
-    const Ordered many = Order(rows, threads);
+    const Ordered many = OrderPicture(threads);
     EXPECT_EQ(many.unknowns, one.unknowns) << threads << " threads";
     EXPECT_EQ(many.positions, one.positions) << threads << " threads";
     EXPECT_EQ(many.firsts, one.firsts) << threads << " threads";
     EXPECT_EQ(many.frontSizes, one.frontSizes) << threads << " threads";
     EXPECT_EQ(many.subtrees, one.subtrees) << threads << " threads";
   }
+  ClearPicture();
 }
 
 }  // namespace

@@ -55,19 +55,19 @@ void ExpectTableMatchesGrid() {
   }
 }
 
-// Hands every queued completion message to AcceptSolverResult, as the
-// window does; returns how many were published.
+// Accepts every queued message as the window does; returns how many
+// tables were published.
 int PumpMessages(HWND window, int timeoutMs) {
-  int published = 0;
-  MSG message{};
-  while (WaitPostedMessage(window, &message, timeoutMs)) {
-    if (message.message == WM_SOLVER_DONE && AcceptSolverResult(message.wParam, message.lParam)) {
+  for (int published = 0;;) {
+    const SolverArrival arrival = AcceptNextMessage(window, timeoutMs);
+    if (!arrival.arrived) return published;
+    if (arrival.message.message == WM_SOLVER_NOMEM) {
+      ADD_FAILURE() << "unexpected out of memory";
+    } else if (arrival.accepted) {
       ++published;
       ExpectTableMatchesGrid();
     }
-    if (message.message == WM_SOLVER_NOMEM) ADD_FAILURE() << "unexpected out of memory";
   }
-  return published;
 }
 
 TEST(OverlappingAnalyses, OnlyTheLastAnalysisPublishesAndNothingLeaks) {
@@ -142,16 +142,16 @@ TEST(OverlappingAnalyses, LateMessagesOfASupersededAnalysisAreReleased) {
 
   DrawStrip(5, 1, false);
   PrepareAnalysis();  // supersedes the finished one; its message is queued
-  MSG stale{};
-  ASSERT_TRUE(WaitPostedMessage(window, &stale, 1000));
-  ASSERT_EQ(stale.message, static_cast<UINT>(WM_SOLVER_DONE));
-  EXPECT_FALSE(AcceptSolverResult(stale.wParam, stale.lParam));
+  const SolverArrival stale = AcceptNextMessage(window, 1000);
+  ASSERT_TRUE(stale.arrived);
+  ASSERT_EQ(stale.message.message, static_cast<UINT>(WM_SOLVER_DONE));
+  EXPECT_FALSE(stale.accepted);
   EXPECT_EQ(g_nodes, nullptr);
 
-  LaunchSolverThread(window);
-  MSG current{};
-  ASSERT_TRUE(WaitPostedMessage(window, &current, 20000));
-  EXPECT_TRUE(AcceptSolverResult(current.wParam, current.lParam));
+  const SolverArrival current = LaunchAndAccept(window);
+  ASSERT_TRUE(current.arrived);
+  EXPECT_EQ(current.message.message, static_cast<UINT>(WM_SOLVER_DONE));
+  EXPECT_TRUE(current.accepted);
   EXPECT_EQ(g_nodeCount, 5);
   ExpectTableMatchesGrid();
   // A stale out-of-memory message does not raise the box either.

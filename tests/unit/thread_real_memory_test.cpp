@@ -16,6 +16,7 @@
 #include "host/host_window.h"
 #include "platform/headless_window.h"
 #include "tests/support/picture_builders.h"
+#include "tests/unit/analysis_helpers.h"
 
 namespace {
 
@@ -50,11 +51,13 @@ double* CountedAllocateRow(std::size_t count) {
 
 // After an out-of-memory message for `nodes` squares: the box, the state
 // of an unanalysed picture, and a small picture analysed normally.
-int ExpectBoxThenSmallPictureWorks(HWND window, const MSG& message, std::uint32_t nodes,
+int ExpectBoxThenSmallPictureWorks(HWND window, const SolverArrival& arrival, std::uint32_t nodes,
                                    const char* box) {
+  const MSG& message = arrival.message;
+  if (!arrival.arrived) return CHILD_NO_MESSAGE;
   if (message.message != WM_SOLVER_NOMEM) return CHILD_NOT_NOMEM;
   if (message.wParam != nodes || message.lParam != 0) return CHILD_WRONG_COUNT;
-  if (!AcceptOutOfMemory(message.wParam)) return CHILD_NOT_ACCEPTED;
+  if (!arrival.accepted) return CHILD_NOT_ACCEPTED;
   ShowOutOfMemory(window, static_cast<std::uint32_t>(message.wParam));
   const std::vector<ShownMessageBox> boxes = HeadlessMessageBoxes(window);
   if (boxes.size() != 1 || boxes[0].text != box) return CHILD_WRONG_BOX;
@@ -62,10 +65,8 @@ int ExpectBoxThenSmallPictureWorks(HWND window, const MSG& message, std::uint32_
 
   DrawBlock(3, 1);
   PrepareAnalysis();
-  LaunchSolverThread(window);
-  MSG done{};
-  if (!WaitPostedMessage(window, &done, 20000) || done.message != WM_SOLVER_DONE ||
-      !AcceptSolverResult(done.wParam, done.lParam) || g_nodeCount != 3) {
+  const SolverArrival done = LaunchAndAccept(window);
+  if (!done.arrived || done.message.message != WM_SOLVER_DONE || !done.accepted || g_nodeCount != 3) {
     return CHILD_SMALL_FAILED;
   }
   UpdateProbeText(-1, -1);
@@ -86,12 +87,10 @@ int AnalyseUnderLimit() {
   g_solverEngine = ENGINE_EXACT;
   DrawBlock(1200, 1200);
   PrepareAnalysis();
-  LaunchSolverThread(window);
-  MSG message{};
-  if (!WaitPostedMessage(window, &message, 120000)) return CHILD_NO_MESSAGE;
+  const SolverArrival arrival = LaunchAndAccept(window, 120000);
   if (g_rowsAllocated != 0) return CHILD_ROWS_ALLOCATED;
   return ExpectBoxThenSmallPictureWorks(
-      window, message, 1440000u,
+      window, arrival, 1440000u,
       "Not enough memory for 1440000x1440000 matrix. (15449.52GB)\r\nPlease reduce conductor surface..");
 }
 
@@ -117,11 +116,10 @@ int StartWithoutRoomForAThread() {
   if (setrlimit(RLIMIT_AS, &tight) != 0) return CHILD_WRONG_STATE;
   LaunchSolverThread(window);
   if (setrlimit(RLIMIT_AS, &limit) != 0) return CHILD_WRONG_STATE;
-  MSG message{};
-  if (!WaitPostedMessage(window, &message, 20000)) return CHILD_NO_MESSAGE;
+  const SolverArrival arrival = AcceptNextMessage(window);
   if (g_solverRunning.load()) return CHILD_WRONG_STATE;
   return ExpectBoxThenSmallPictureWorks(
-      window, message, 3u, "Not enough memory for 3x3 matrix. (0.00GB)\r\nPlease reduce conductor surface..");
+      window, arrival, 3u, "Not enough memory for 3x3 matrix. (0.00GB)\r\nPlease reduce conductor surface..");
 }
 
 // The child is a fresh run of this test program, not a fork: a fork would

@@ -54,15 +54,13 @@ TEST(SolverThread, HandsOverTheTableWithPhasesInOrder) {
   g_progressWatcher = LogProgress;
   PrepareAnalysis();
   ASSERT_NE(g_grid, nullptr);
-  LaunchSolverThread(window);
-
-  MSG message{};
-  ASSERT_TRUE(WaitPostedMessage(window, &message, 20000));
-  EXPECT_EQ(message.message, static_cast<UINT>(WM_SOLVER_DONE));
-  EXPECT_EQ(message.wParam, 6u);
-  ASSERT_TRUE(AcceptSolverResult(message.wParam, message.lParam));
+  const SolverArrival arrival = LaunchAndAccept(window);
+  ASSERT_TRUE(arrival.arrived);
+  EXPECT_EQ(arrival.message.message, static_cast<UINT>(WM_SOLVER_DONE));
+  EXPECT_EQ(arrival.message.wParam, 6u);
+  ASSERT_TRUE(arrival.accepted);
   EXPECT_EQ(g_nodeCount, 6);
-  ASSERT_EQ(g_nodes, reinterpret_cast<NodeRecord*>(message.lParam));
+  ASSERT_EQ(g_nodes, reinterpret_cast<NodeRecord*>(arrival.message.lParam));
   const float expected[] = {1.75f, 1.5f, 1.25f, 1.75f, 1.5f, 1.25f};
   for (int k = 0; k < 6; ++k) EXPECT_EQ(g_nodes[k].potential, expected[k]) << "node " << k;
   EXPECT_EQ(g_nodes[4].x, 2);
@@ -97,9 +95,7 @@ TEST(PrepareAnalysis, ResetsSharedStateAndStartsNothingWithoutAGrid) {
   EXPECT_EQ(g_nodes, nullptr);
   EXPECT_EQ(g_conductance, -1.0f);
   EXPECT_EQ(g_grid, nullptr);
-  LaunchSolverThread(window);
-  MSG message{};
-  EXPECT_FALSE(WaitPostedMessage(window, &message, 300));
+  EXPECT_FALSE(LaunchAndAccept(window, 300).arrived);
   ClearPicture();
 }
 
@@ -163,14 +159,13 @@ TEST(SolverThread, OutOfMemoryReleasesInOrderAndPostsTheFullNodeCount) {
 #ifndef _WIN32
     const int heapMins = HeadlessHeapMinCount();
 #endif
-    LaunchSolverThread(window);
-
-    MSG message{};
-    ASSERT_TRUE(WaitPostedMessage(window, &message, 20000));
-    EXPECT_EQ(message.message, static_cast<UINT>(WM_SOLVER_NOMEM));
-    EXPECT_EQ(message.wParam, 8u);
-    EXPECT_EQ(message.lParam, 0);
-    EXPECT_FALSE(WaitPostedMessage(window, &message, 100));
+    const SolverArrival arrival = LaunchAndAccept(window);
+    ASSERT_TRUE(arrival.arrived);
+    EXPECT_EQ(arrival.message.message, static_cast<UINT>(WM_SOLVER_NOMEM));
+    EXPECT_EQ(arrival.message.wParam, 8u);
+    EXPECT_EQ(arrival.message.lParam, 0);
+    EXPECT_TRUE(arrival.accepted);
+    EXPECT_FALSE(AcceptNextMessage(window, 100).arrived);
     EXPECT_EQ(g_solverPhase.load(), 0);
 
     // Rows last to first, then the row table, then the node table.
