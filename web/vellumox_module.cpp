@@ -1,7 +1,8 @@
-// The page's WebAssembly module: the window program's steps for one picture
-// at a time, called from a Web Worker. Loading, the analysis and the frames
-// run through the same portable code as the window and the CLI; the module
-// only carries pixels and texts across to JavaScript.
+// The page's WebAssembly module, one picture at a time, called from a Web
+// Worker. The analysis, the probe and the saved maps go through the
+// headless entry point as in the CLI; the views are fitted and animated by
+// the window's own display code, which reads the window's globals, so the
+// results are lent to those for as long as the picture is shown.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include <vector>
 
 #include "analysis/conductor_grid.h"
-#include "analysis/grid_analysis.h"
 #include "analysis/node_table.h"
 #include "analysis/sparse/sparse_engine.h"
 #include "analysis/thread/analysis_run.h"
@@ -20,6 +20,7 @@
 #include "display/shown_views.h"
 #include "display/status_text.h"
 #include "display/view_layout.h"
+#include "headless/picture_analysis.h"
 #include "host/host_window.h"
 #include "image/image_surface.h"
 #include "image/picture_header.h"
@@ -35,6 +36,7 @@ namespace {
 std::string g_text;                   // the last text handed to JavaScript
 std::vector<unsigned char> g_bytes;   // the last pixels or file handed to JavaScript
 double g_lastProgressMs = -1e9;
+PictureAnalysis g_analysis;           // the shown picture's results, once done
 
 const char* Hand(std::string text) {
   g_text = std::move(text);
@@ -42,7 +44,8 @@ const char* Hand(std::string text) {
 }
 
 // The window's timer writes the progress text every 50 ms; so does this.
-void ReportProgress(void*, float value) {
+void ReportProgress(void*, signed char phase, float value) {
+  g_solverPhase.store(phase, std::memory_order_relaxed);
   StoreProgress(value);
   const double now = emscripten_get_now();
   if (now - g_lastProgressMs < 50.0) return;
@@ -173,19 +176,31 @@ EMSCRIPTEN_KEEPALIVE const char* vx_no_memory_text() {
 // (vx_text() holds the error box's text).
 EMSCRIPTEN_KEEPALIVE int vx_analyse(int engine) {
   if (g_grid == nullptr) return 1;
+  // The grid of the open step only counted the squares; the analysis
+  // builds its own.
+  std::free(g_grid);
+  g_grid = nullptr;
   g_lastProgressMs = -1e9;
-  const SolverControl control = {nullptr, &g_solverPhase, ReportProgress, nullptr};
-  const GridAnalysis analysis = AnalyseGrid(g_grid, static_cast<SolverEngine>(engine), 1, control);
-  if (analysis.outcome != OUTCOME_SOLVED) {
+  AnalysisRequest request;
+  request.engine = static_cast<SolverEngine>(engine);
+  request.threads = 1;
+  request.progress = ReportProgress;
+  g_analysis = AnalysePicture(g_leftImage, request);
+  if (g_analysis.status != ANALYSIS_DONE) {
     g_solverPhase.store(0, std::memory_order_relaxed);
     vx_no_memory_text();
-    return 2;
+    return g_analysis.status == ANALYSIS_NO_CONDUCTOR ? 1 : 2;
   }
-  g_conductance = analysis.conductance;
-  g_nodes = analysis.nodes;
-  g_nodeCount = g_grid->nodeCount;
+  g_grid = g_analysis.grid;
+  g_nodes = g_analysis.nodes;
+  g_nodeCount = g_analysis.nodeCount;
+  g_conductance = g_analysis.conductance;
   g_solverPhase.store(3, std::memory_order_relaxed);
-  PresentResults();
+  CopySurface(g_analysis.currentMap, g_leftImage);
+  g_animTime = 0.0;
+  ShowResults();
+  SetWindowTextA(g_hStatus, g_analysis.statusText.c_str());
+  AdvanceAnimation();
   return 0;
 }
 
@@ -208,27 +223,30 @@ EMSCRIPTEN_KEEPALIVE double vx_tick() {
 EMSCRIPTEN_KEEPALIVE const char* vx_probe(int x, int y) {
   std::int32_t px = -1, py = -1;
   ProbePoint(g_shownViews.layout, x, y, &px, &py);
-  UpdateProbeText(px, py);
-  return Hand(HostWindowText(g_hStatus));
+  return Hand(ProbeText(g_analysis, px, py));
 }
 
-EMSCRIPTEN_KEEPALIVE double vx_conductance() { return g_conductance; }
+// From the grid to the evaluated potentials, as the CLI reports it.
+EMSCRIPTEN_KEEPALIVE double vx_seconds() { return g_analysis.seconds; }
+
+// The conductance every digit of which is true, for the ohms.
+EMSCRIPTEN_KEEPALIVE double vx_conductance() { return g_analysis.unroundedConductance; }
 
 EMSCRIPTEN_KEEPALIVE const char* vx_ohms_text(double ohmsPerSquare) {
-  return Hand(OhmsText(ohmsPerSquare / static_cast<double>(g_conductance)));
+  return Hand(OhmsText(ohmsPerSquare / g_analysis.unroundedConductance));
 }
 
-// A full-resolution map as a PNG file: 0 the current density, 1 the
-// potentials at `time` (painted into the right view image, which a reduced
-// window never paints otherwise). Its length is vx_bytes_size().
+// A full-resolution map as a PNG file, as the CLI writes it: 0 the current
+// density, 1 the potentials at `time`. Its length is vx_bytes_size().
 EMSCRIPTEN_KEEPALIVE unsigned char* vx_map_png(int which, double time) {
-  if (which == 1 && g_nodes != nullptr) {
-    const double shown = g_animTime;
-    g_animTime = time;
-    AnimatePotentials();
-    g_animTime = shown;
+  g_bytes = {};
+  if (which == 0) {
+    g_bytes = EncodePng(g_analysis.currentMap);
+  } else {
+    ImageSurface map;
+    if (PaintPotentialMap(g_analysis, time, map)) g_bytes = EncodePng(map);
+    DestroySurface(map);
   }
-  g_bytes = EncodePng(which == 0 ? g_leftImage : g_rightImage);
   return g_bytes.data();
 }
 

@@ -54,9 +54,8 @@ function open({ file, font, maxWidth, maxHeight }) {
 }
 
 function analyse({ engine }) {
-  const started = performance.now();
   const outcome = call('vx_analyse', engine ?? 0);
-  const seconds = (performance.now() - started) / 1000;
+  const seconds = call('vx_seconds');
   if (outcome === 1) return { type: 'no-conductor', status: text(call('vx_progress_text')) };
   if (outcome === 2) {
     return { type: 'no-memory', text: text(call('vx_text')), status: text(call('vx_progress_text')) };
