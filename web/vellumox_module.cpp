@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ std::string g_text;                   // the last text handed to JavaScript
 std::vector<unsigned char> g_bytes;   // the last pixels or file handed to JavaScript
 double g_lastProgressMs = -1e9;
 PictureAnalysis g_analysis;           // the shown picture's results, once done
+std::int32_t g_openedNodeCount = 0;   // the analysis's grid replaces the open step's
 
 const char* Hand(std::string text) {
   g_text = std::move(text);
@@ -113,12 +115,13 @@ EMSCRIPTEN_KEEPALIVE bool vx_open(bool sample) {
     return false;
   }
   PrepareAnalysis();
+  g_openedNodeCount = g_grid != nullptr ? g_grid->nodeCount : 0;
   return true;
 }
 
 EMSCRIPTEN_KEEPALIVE int vx_picture_width() { return g_leftImage.width; }
 EMSCRIPTEN_KEEPALIVE int vx_picture_height() { return g_leftImage.height; }
-EMSCRIPTEN_KEEPALIVE int vx_node_count() { return g_grid != nullptr ? g_grid->nodeCount : 0; }
+EMSCRIPTEN_KEEPALIVE int vx_node_count() { return g_openedNodeCount; }
 
 // The status line's widest texts for this picture, one a line, to be
 // measured in the page's font.
@@ -255,18 +258,19 @@ EMSCRIPTEN_KEEPALIVE int vx_bytes_size() { return static_cast<int>(g_bytes.size(
 EMSCRIPTEN_KEEPALIVE const char* vx_text() { return g_text.c_str(); }
 
 // FNV-1a over the bits of the sparse engine's unrounded potentials of the
-// picture in the views, one thread: the fingerprint the native tests
-// commit. 0 when it does not solve.
+// picture's grid, one thread: the fingerprint the native tests commit. 0
+// when it does not solve.
 EMSCRIPTEN_KEEPALIVE const char* vx_sparse_fingerprint() {
-  ConductorGrid* grid = BuildConductorGrid();
+  const ConductorGrid* grid = g_grid;
   if (grid == nullptr) return Hand("0");
   const std::int32_t n = grid->nodeCount;
   NodeRecord* table = BuildNodeTable(grid);
-  std::vector<double> unrounded(static_cast<std::size_t>(n));
+  // As the tests do: what the engine leaves unwritten (separate
+  // conductors) stays NaN and is part of the fingerprint.
+  std::vector<double> unrounded(static_cast<std::size_t>(n), std::numeric_limits<double>::quiet_NaN());
   const EngineOutcome outcome = table != nullptr ? SolveSparse(grid, table, n, 1, SolverControl{}, unrounded.data())
                                                  : OUTCOME_NO_MEMORY;
   std::free(table);
-  std::free(grid);
   if (outcome != OUTCOME_SOLVED) return Hand("0");
   std::uint64_t hash = 14695981039346656037u;
   for (const double value : unrounded) {
