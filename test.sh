@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: native unit tests, the same under
 # AddressSanitizer + UndefinedBehaviorSanitizer and under ThreadSanitizer,
-# then the Windows build under Wine (unit tests and end-to-end tests).
+# the page in headless chromium, then the Windows build under Wine (unit
+# tests and end-to-end tests).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -13,6 +14,10 @@ for preset in native native-asan native-tsan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== web (headless chromium)"
+scripts/build-web.sh
+node --test --test-concurrency=1 web/tests/
 
 echo "== windows (under Wine)"
 cmake --preset windows >/dev/null

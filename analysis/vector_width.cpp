@@ -13,12 +13,15 @@ static VectorWidth WidestSupported() {
 static std::atomic<VectorWidth> g_vectorWidth{WidestSupported()};
 
 bool VectorWidthSupported(VectorWidth width) {
-  __builtin_cpu_init();
   switch (width) {
+#if defined(__x86_64__) || defined(__i386__)
     case VECTOR_8:
+      __builtin_cpu_init();
       return __builtin_cpu_supports("avx512f");
     case VECTOR_4:
+      __builtin_cpu_init();
       return __builtin_cpu_supports("avx");
+#endif
     case VECTOR_2:
       return true;
     default:

@@ -6,9 +6,9 @@
 
 enum VectorWidth : int {
   VECTOR_WIDEST = 0,  // the widest this processor runs
-  VECTOR_2 = 2,       // SSE2, every x86-64 processor
-  VECTOR_4 = 4,       // AVX
-  VECTOR_8 = 8,       // AVX-512F
+  VECTOR_2 = 2,       // SSE2 on every x86-64 processor; SIMD128 in WebAssembly
+  VECTOR_4 = 4,       // AVX, x86 only
+  VECTOR_8 = 8,       // AVX-512F, x86 only
 };
 
 // Whether the processor runs `width`; VECTOR_2 always.

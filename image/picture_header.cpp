@@ -21,12 +21,16 @@ static std::uint32_t LittleEndian16(const unsigned char* p) {
 }
 
 bool ReadPictureSize(const char* path, long long* width, long long* height) {
-  unsigned char head[26] = {0};
+  unsigned char head[PICTURE_HEADER_BYTES] = {0};
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return false;
   const std::size_t got = std::fread(head, 1, sizeof head, file);
   std::fclose(file);
+  return ReadPictureSizeFromBytes(head, got, width, height);
+}
 
+bool ReadPictureSizeFromBytes(const unsigned char* head, std::size_t got, long long* width,
+                              long long* height) {
   if (got >= 24 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0) {
     *width = BigEndian32(head + 16);
     *height = BigEndian32(head + 20);

@@ -51,7 +51,9 @@ static std::atomic<int> g_heapMinCount{0};
 int HeadlessHeapMinCount() { return g_heapMinCount.load(); }
 
 int _heapmin() {
-  malloc_trim(0);
+#ifndef __EMSCRIPTEN__
+  malloc_trim(0);  // a WebAssembly memory never shrinks: nothing to return there
+#endif
   ++g_heapMinCount;
   return 0;
 }

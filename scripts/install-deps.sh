@@ -3,13 +3,18 @@
 # testing Vellumox. As root it uses apt; otherwise it prints the apt line.
 set -euo pipefail
 # Build and unit tests; the Windows cross build; Wine on a virtual display
-# (xdpyinfo from x11-utils); the benchmark's peers and plot.
+# (xdpyinfo from x11-utils); the benchmark's peers and plot; the page:
+# emscripten, node and npm for its tests, chromium to run them.
 packages=(
   cmake g++ make libgtest-dev libstb-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine64 xvfb x11-utils
   liblapacke-dev libopenblas-dev libsuitesparse-dev libhypre-dev libopenmpi-dev gnuplot-nox pkg-config
+  emscripten chromium
 )
+# node and npm: whichever the machine has, else Debian's.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

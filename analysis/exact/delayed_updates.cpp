@@ -1,7 +1,10 @@
 #include "analysis/exact/delayed_updates.h"
 
+#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#endif
 
+#include "analysis/double_pair.h"
 #include "analysis/vector_width.h"
 
 static double UpdatedElement(double value, const double* const* sources, const double* factors,
@@ -12,6 +15,7 @@ static double UpdatedElement(double value, const double* const* sources, const d
 
 // One path per vector width; each lane rounds the product, then the
 // difference, as the scalar loop does.
+#if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("avx512f"))) static std::int64_t Update8(
     double* target, const double* const* sources, const double* factors, std::int32_t count,
     std::int64_t i, std::int64_t last) {
@@ -57,16 +61,18 @@ __attribute__((target("avx"))) static std::int64_t Update4(
   return i;
 }
 
+#endif
+
 static std::int64_t Update2(double* target, const double* const* sources, const double* factors,
-                                std::int32_t count, std::int64_t i, std::int64_t last) {
-  __m128d scale[DELAYED_UPDATES_MAX];
-  for (std::int32_t u = 0; u < count; ++u) scale[u] = _mm_set1_pd(factors[u]);
+                            std::int32_t count, std::int64_t i, std::int64_t last) {
+  DoublePair scale[DELAYED_UPDATES_MAX];
+  for (std::int32_t u = 0; u < count; ++u) scale[u] = SplatPair(factors[u]);
   for (; i + 1 <= last; i += 2) {
-    __m128d value = _mm_loadu_pd(target + i);
+    DoublePair value = LoadPair(target + i);
     for (std::int32_t u = 0; u < count; ++u) {
-      value = _mm_sub_pd(value, _mm_mul_pd(scale[u], _mm_loadu_pd(sources[u] + i)));
+      value = SubPair(value, MulPair(scale[u], LoadPair(sources[u] + i)));
     }
-    _mm_storeu_pd(target + i, value);
+    StorePair(target + i, value);
   }
   return i;
 }
@@ -76,8 +82,12 @@ void ApplyDelayedUpdates(double* target, const double* const* sources, const dou
   const VectorWidth width = VectorWidthInUse();
   const std::int64_t last = static_cast<std::int64_t>(length) - 1;
   std::int64_t i = 0;
+#if defined(__x86_64__) || defined(__i386__)
   if (width == VECTOR_8) i = Update8(target, sources, factors, count, i, last);
   if (width >= VECTOR_4) i = Update4(target, sources, factors, count, i, last);
+#else
+  (void)width;
+#endif
   i = Update2(target, sources, factors, count, i, last);
   for (; i <= last; ++i) target[i] = UpdatedElement(target[i], sources, factors, count, i);
 }

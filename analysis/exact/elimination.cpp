@@ -56,7 +56,9 @@
 //   x: the row's own values;  .: +0.0, skipped (rule 4);  b: right-hand side
 #include "analysis/exact/elimination.h"
 
+#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -64,9 +66,11 @@
 #include <cstdint>
 #include <utility>
 
+#include "analysis/double_pair.h"
 #include "analysis/exact/delayed_updates.h"
 #include "analysis/vector_width.h"
 
+#if defined(__x86_64__) || defined(__i386__)
 // 4 doubles at a time: the same two roundings per element as the scalar
 // loop, no fused multiply-add.
 __attribute__((target("avx"))) static std::int64_t Subtract4(double factor, const double* source,
@@ -79,6 +83,7 @@ __attribute__((target("avx"))) static std::int64_t Subtract4(double factor, cons
   }
   return i;
 }
+#endif
 
 void SubtractScaledRow(double factor, const double* source, double* target, std::int32_t start,
                        std::int32_t end) {
@@ -91,13 +96,15 @@ void SubtractScaledRow(double factor, const double* source, double* target, std:
   const auto targetTo = reinterpret_cast<std::uintptr_t>(target + last + 1);
   const bool apart = sourceTo <= targetFrom || targetTo <= sourceFrom;
   if (apart && last - i + 1 >= 4) {
+#if defined(__x86_64__) || defined(__i386__)
     if (VectorWidthInUse() >= VECTOR_4) i = Subtract4(factor, source, target, i, last);
+#endif
     // Each lane rounds the product, then the difference: the scalar loop's
     // two roundings, 2 doubles at a time.
-    const __m128d scale = _mm_set1_pd(factor);
+    const DoublePair scale = SplatPair(factor);
     for (; i < last; i += 2) {
-      const __m128d product = _mm_mul_pd(scale, _mm_loadu_pd(source + i));
-      _mm_storeu_pd(target + i, _mm_sub_pd(_mm_loadu_pd(target + i), product));
+      const DoublePair product = MulPair(scale, LoadPair(source + i));
+      StorePair(target + i, SubPair(LoadPair(target + i), product));
     }
   }
   for (; i <= last; ++i) target[i] = target[i] - factor * source[i];

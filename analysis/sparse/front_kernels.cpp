@@ -18,11 +18,14 @@
 // neither the factor nor an update matrix takes them.
 #include "analysis/sparse/front_kernels.h"
 
+#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/double_pair.h"
 #include "analysis/vector_width.h"
 
 namespace {
@@ -33,45 +36,47 @@ using Tile = void (*)(double* c, std::int64_t ld, const double* a, const double*
 // The right edge of the trailing matrix takes narrower tiles, one column at
 // a time, with the same operations per entry.
 
-// ---- 2 doubles (SSE2): tiles of 8 x 2 --------------------------------------
+// ---- 2 doubles (SSE2, SIMD128): tiles of 8 x 2 --------------------------------------
 
 void Tile2(double* c, std::int64_t ld, const double* a, const double* const* b, std::int32_t depth,
            std::int32_t columns) {
   if (columns != 2) {
     for (std::int32_t t = 0; t < columns; ++t) {
       double* column = c + t * ld;
-      __m128d acc[4];
-      for (int p = 0; p < 4; ++p) acc[p] = _mm_loadu_pd(column + 2 * p);
+      DoublePair acc[4];
+      for (int p = 0; p < 4; ++p) acc[p] = LoadPair(column + 2 * p);
       for (std::int32_t k = 0; k < depth; ++k) {
-        const __m128d scale = _mm_set1_pd(b[t][k * PACK_ROWS]);
+        const DoublePair scale = SplatPair(b[t][k * PACK_ROWS]);
         for (int p = 0; p < 4; ++p) {
-          acc[p] = _mm_sub_pd(acc[p], _mm_mul_pd(_mm_loadu_pd(a + k * PACK_ROWS + 2 * p), scale));
+          acc[p] = SubPair(acc[p], MulPair(LoadPair(a + k * PACK_ROWS + 2 * p), scale));
         }
       }
-      for (int p = 0; p < 4; ++p) _mm_storeu_pd(column + 2 * p, acc[p]);
+      for (int p = 0; p < 4; ++p) StorePair(column + 2 * p, acc[p]);
     }
     return;
   }
-  __m128d c0[4], c1[4];
+  DoublePair c0[4], c1[4];
   for (int p = 0; p < 4; ++p) {
-    c0[p] = _mm_loadu_pd(c + 2 * p);
-    c1[p] = _mm_loadu_pd(c + ld + 2 * p);
+    c0[p] = LoadPair(c + 2 * p);
+    c1[p] = LoadPair(c + ld + 2 * p);
   }
   for (std::int32_t k = 0; k < depth; ++k) {
     const double* ak = a + k * PACK_ROWS;
-    const __m128d s0 = _mm_set1_pd(b[0][k * PACK_ROWS]);
-    const __m128d s1 = _mm_set1_pd(b[1][k * PACK_ROWS]);
+    const DoublePair s0 = SplatPair(b[0][k * PACK_ROWS]);
+    const DoublePair s1 = SplatPair(b[1][k * PACK_ROWS]);
     for (int p = 0; p < 4; ++p) {
-      const __m128d v = _mm_loadu_pd(ak + 2 * p);
-      c0[p] = _mm_sub_pd(c0[p], _mm_mul_pd(v, s0));
-      c1[p] = _mm_sub_pd(c1[p], _mm_mul_pd(v, s1));
+      const DoublePair v = LoadPair(ak + 2 * p);
+      c0[p] = SubPair(c0[p], MulPair(v, s0));
+      c1[p] = SubPair(c1[p], MulPair(v, s1));
     }
   }
   for (int p = 0; p < 4; ++p) {
-    _mm_storeu_pd(c + 2 * p, c0[p]);
-    _mm_storeu_pd(c + ld + 2 * p, c1[p]);
+    StorePair(c + 2 * p, c0[p]);
+    StorePair(c + ld + 2 * p, c1[p]);
   }
 }
+
+#if defined(__x86_64__) || defined(__i386__)
 
 // ---- 4 doubles (AVX): tiles of 8 x 4 --------------------------------------
 
@@ -150,6 +155,8 @@ __attribute__((target("avx512f"))) void Tile8(double* c, std::int64_t ld, const 
   for (int t = 0; t < 8; ++t) _mm512_storeu_pd(c + t * ld, acc[t]);
 }
 
+#endif
+
 // ---- column steps and additions: one loop, compiled for each width -------
 //
 // Each entry is computed alone, as the scalar loop does, so the compiler's
@@ -190,6 +197,7 @@ __attribute__((always_inline)) inline void AddUpdateLoop(double* front, std::int
 bool FactorColumns2(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0, std::int32_t p1) {
   return FactorColumnsLoop(front, ld, order, p0, p1);
 }
+#if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("avx"))) bool FactorColumns4(double* front, std::int64_t ld, std::int32_t order,
                                                    std::int32_t p0, std::int32_t p1) {
   return FactorColumnsLoop(front, ld, order, p0, p1);
@@ -198,11 +206,13 @@ __attribute__((target("avx512f"))) bool FactorColumns8(double* front, std::int64
                                                        std::int32_t p0, std::int32_t p1) {
   return FactorColumnsLoop(front, ld, order, p0, p1);
 }
+#endif
 
 void AddUpdate2(double* front, std::int64_t ld, const double* update, std::int32_t m, const std::int32_t* rel,
                 const std::int32_t* runs) {
   AddUpdateLoop(front, ld, update, m, rel, runs);
 }
+#if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("avx"))) void AddUpdate4(double* front, std::int64_t ld, const double* update,
                                                std::int32_t m, const std::int32_t* rel, const std::int32_t* runs) {
   AddUpdateLoop(front, ld, update, m, rel, runs);
@@ -212,13 +222,16 @@ __attribute__((target("avx512f"))) void AddUpdate8(double* front, std::int64_t l
                                                    const std::int32_t* runs) {
   AddUpdateLoop(front, ld, update, m, rel, runs);
 }
+#endif
 
 Tile TileFor(VectorWidth width) {
   switch (width) {
+#if defined(__x86_64__) || defined(__i386__)
     case VECTOR_8:
       return Tile8;
     case VECTOR_4:
       return Tile4;
+#endif
     default:
       return Tile2;
   }
@@ -228,10 +241,12 @@ Tile TileFor(VectorWidth width) {
 
 bool FactorColumns(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0, std::int32_t p1) {
   switch (VectorWidthInUse()) {
+#if defined(__x86_64__) || defined(__i386__)
     case VECTOR_8:
       return FactorColumns8(front, ld, order, p0, p1);
     case VECTOR_4:
       return FactorColumns4(front, ld, order, p0, p1);
+#endif
     default:
       return FactorColumns2(front, ld, order, p0, p1);
   }
@@ -240,10 +255,12 @@ bool FactorColumns(double* front, std::int64_t ld, std::int32_t order, std::int3
 void AddUpdate(double* front, std::int64_t ld, const double* update, std::int32_t m, const std::int32_t* rel,
                const std::int32_t* runs) {
   switch (VectorWidthInUse()) {
+#if defined(__x86_64__) || defined(__i386__)
     case VECTOR_8:
       return AddUpdate8(front, ld, update, m, rel, runs);
     case VECTOR_4:
       return AddUpdate4(front, ld, update, m, rel, runs);
+#endif
     default:
       return AddUpdate2(front, ld, update, m, rel, runs);
   }

@@ -45,3 +45,6 @@ void DrawHoles(const HolesPicture& picture);
 // 30 to 90 wide, 1 to 6 holes (every other one with an island), up to 3
 // slits, terminals the full height.
 void Holes(Rng& rng);
+// 150 x 110 with 14 holes, islands and a slit: many fronts, several tasks,
+// fronts wider than a panel. Always the same picture.
+void LargeHoles();

@@ -213,23 +213,6 @@ TEST(SparseEngine, WorkedExamplesGiveTheExactEnginesConductance) {
   ClearPicture();
 }
 
-// A picture large enough for many fronts, several tasks and fronts wider
-// than a panel: a block with holes, islands and slits.
-void LargeHoles() {
-  Rng rng(5);
-  HolesPicture picture;
-  picture.width = 150;
-  picture.height = 110;
-  for (int i = 0; i < 14; ++i) {
-    const int cx = Uniform(rng, 10, 139), cy = Uniform(rng, 10, 99), r = Uniform(rng, 3, 9);
-    picture.holes.push_back({cx, cy, r, i % 3 == 0 ? r - 2 : -1});
-  }
-  picture.slits = {{75, 0, 60}};
-  picture.red = {0, 20, 70};
-  picture.blue = {149, 10, 90};
-  DrawHoles(picture);
-}
-
 TEST(SparseEngine, SameBitsOnEveryThreadCountVectorWidthAndPanelWidth) {
   LargeHoles();
   const SparseRun reference = RunSparse(1);
