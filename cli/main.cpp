@@ -103,9 +103,9 @@ PictureOutcome AnalyseOnePicture(const CliOptions& options, const char* picture)
       if (!WriteRequestedMaps(options, picture, analysis, &reason)) {
         outcome = fail(EXIT_UNREADABLE, reason);
       } else if (options.json) {
-        PrintSummaryJson(analysis, picture);
+        PrintSummaryJson(analysis, picture, options.sheetResistance);
       } else {
-        PrintSummaryText(analysis);
+        PrintSummaryText(analysis, options.sheetResistance);
       }
       break;
   }

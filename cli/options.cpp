@@ -11,6 +11,7 @@ const char* const kUsage =
     "usage: vellumox-cli [PICTURE...] [--json] [--current-map FILE.png]\n"
     "                    [--potential-map FILE.png] [--time T]\n"
     "                    [--solver exact|sparse|auto] [--threads N]\n"
+    "                    [--sheet-resistance OHMS]\n"
     "Prints the resistance between the red and the blue terminal of the\n"
     "conductor drawn in each PICTURE (PNG, GIF or BMP; the built-in sample\n"
     "when none is given), in units of the resistance of one square.\n"
@@ -25,6 +26,8 @@ const char* const kUsage =
     "                       conducting squares, sparse above\n"
     "  --threads N          threads of the sparse engine, 1 to 64 (default:\n"
     "                       one per processor)\n"
+    "  --sheet-resistance OHMS  ohms of one square of the sheet: the resistance\n"
+    "                       is also given in ohms (JSON field \"ohms\")\n"
     "With several pictures each text block is headed by its picture's name,\n"
     "and the map names must hold {}, which stands for the picture's name\n"
     "without folder and extension: --current-map maps/{}-current.png.\n"
@@ -59,6 +62,14 @@ bool ParseSolver(const char* text, SolverEngine* solver) {
   return false;
 }
 
+bool ParseSheetResistance(const char* text, double* ohms) {
+  char* end = nullptr;
+  const double value = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !std::isfinite(value) || !(value > 0.0)) return false;
+  *ohms = value;
+  return true;
+}
+
 bool ParseThreads(const char* text, int* threads) {
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
@@ -89,7 +100,7 @@ bool ParseOptions(int argc, char** argv, CliOptions* options, std::string* error
     const bool takesValue = std::strcmp(arg, "--current-map") == 0 ||
                             std::strcmp(arg, "--potential-map") == 0 ||
                             std::strcmp(arg, "--time") == 0 || std::strcmp(arg, "--solver") == 0 ||
-                            std::strcmp(arg, "--threads") == 0;
+                            std::strcmp(arg, "--threads") == 0 || std::strcmp(arg, "--sheet-resistance") == 0;
     if (takesValue && i + 1 >= argc) {
       *error = std::string(arg) + " needs a value";
       return false;
@@ -115,6 +126,11 @@ bool ParseOptions(int argc, char** argv, CliOptions* options, std::string* error
     } else if (std::strcmp(arg, "--threads") == 0) {
       if (!ParseThreads(argv[++i], &options->threads)) {
         *error = std::string("--threads takes a whole number from 1 to 64, not '") + argv[i] + "'";
+        return false;
+      }
+    } else if (std::strcmp(arg, "--sheet-resistance") == 0) {
+      if (!ParseSheetResistance(argv[++i], &options->sheetResistance)) {
+        *error = std::string("--sheet-resistance takes a positive number of ohms, not '") + argv[i] + "'";
         return false;
       }
     } else if (arg[0] == '-' && arg[1] != '\0') {

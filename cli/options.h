@@ -14,6 +14,7 @@ struct CliOptions {
   double time = 0.0;  // animation time of the potential map
   SolverEngine solver = ENGINE_AUTO;
   int threads = 0;  // of the sparse engine; 0: one per processor
+  double sheetResistance = 0.0;  // ohms of one square; 0: not given
 };
 
 extern const char* const kUsage;

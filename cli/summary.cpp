@@ -4,11 +4,16 @@
 #include <cstdio>
 
 #include "analysis/engine_choice.h"
+#include "display/ohms_text.h"
 
-void PrintSummaryText(const PictureAnalysis& a) {
+void PrintSummaryText(const PictureAnalysis& a, double sheetResistance) {
   std::printf("%d x %d pixels: %d conducting squares, %d red and %d blue terminal pixels, "
-              "%d squares of separate conductors\n%s\n",
+              "%d squares of separate conductors\n%s",
               a.width, a.height, a.nodeCount, a.red, a.blue, a.separate, a.statusText.c_str());
+  if (sheetResistance > 0.0) {
+    std::printf("  (%s)", OhmsText(sheetResistance / a.unroundedConductance).c_str());
+  }
+  std::printf("\n");
 }
 
 namespace {
@@ -48,7 +53,7 @@ void PrintPictureField(const char* picture) {
 
 }  // namespace
 
-void PrintSummaryJson(const PictureAnalysis& a, const char* picture) {
+void PrintSummaryJson(const PictureAnalysis& a, const char* picture, double sheetResistance) {
   PrintPictureField(picture);
   std::printf(",\"width\":%d,\"height\":%d,\"nodes\":%d,\"red\":%d,\"blue\":%d,\"separate\":%d",
               a.width, a.height, a.nodeCount, a.red, a.blue, a.separate);
@@ -57,6 +62,10 @@ void PrintSummaryJson(const PictureAnalysis& a, const char* picture) {
   PrintJsonNumber(a.unroundedConductance);
   std::printf(",\"resistance\":");
   PrintJsonNumber(1.0 / a.unroundedConductance);
+  if (sheetResistance > 0.0) {
+    std::printf(",\"ohms\":");
+    PrintJsonNumber(sheetResistance / a.unroundedConductance);
+  }
   std::printf(",\"solver\":");
   PrintJsonString(EngineName(a.engine));
   std::printf(",\"status\":");
