@@ -35,8 +35,9 @@ const char* const kUsage =
     "refused before anything runs. Maps are written whole or not at all: when\n"
     "one cannot be written, an earlier file of its name stays as it was.\n"
     "Exit codes: 0 done, 1 picture not read or map not written, 2 nothing\n"
-    "conducts, 3 out of memory, 64 command line not understood. With several\n"
-    "pictures the gravest of theirs: 3, then 1, then 2, then 0.\n";
+    "conducts, 3 out of memory, 64 command line not understood, 130 (143)\n"
+    "stopped by Ctrl+C (SIGTERM). With several pictures the gravest of\n"
+    "theirs: 3, then 1, then 2, then 0.\n";
 
 namespace {
 
