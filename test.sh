@@ -14,6 +14,10 @@ for preset in native native-asan native-tsan; do
   ctest --preset "$preset" -j "$jobs"
 done
 
+# The Python module, against the native build above.
+echo "== python"
+scripts/python-tests.sh
+
 echo "== windows (under Wine)"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
