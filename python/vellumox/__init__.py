@@ -6,8 +6,8 @@ square of conducting sheet. ``analyse`` solves the resistor network::
 
     >>> import vellumox
     >>> result = vellumox.analyse("strip.png")
-    >>> result.resistance, result.status
-    (2.1999993..., 'Resistance: 2.20')
+    >>> result.status, round(result.resistance, 9)
+    ('Resistance: 2.20', 2.2)
 
 The same analysis as ``vellumox-cli``: the same potentials, bit for bit.
 """
