@@ -17,40 +17,52 @@ namespace {
   throw py::error_already_set();
 }
 
-py::array_t<float> NotANumberPlane(const PictureAnalysis& a) {
-  py::array_t<float> plane({static_cast<py::ssize_t>(a.height), static_cast<py::ssize_t>(a.width)});
-  std::fill_n(plane.mutable_data(), plane.size(), std::numeric_limits<float>::quiet_NaN());
+template <typename T>
+py::array_t<T> NotANumberPlane(const PictureAnalysis& a) {
+  py::array_t<T> plane({static_cast<py::ssize_t>(a.height), static_cast<py::ssize_t>(a.width)});
+  std::fill_n(plane.mutable_data(), plane.size(), std::numeric_limits<T>::quiet_NaN());
   return plane;
 }
 
-// Shown voltages: the stored potential minus the blue terminal's, exact in
-// single precision for every potential the evaluation keeps, so the stored
+// One copy serves every read: none may change it for the next.
+template <typename T>
+py::array_t<T> ReadOnly(py::array_t<T> plane) {
+  plane.attr("setflags")(py::arg("write") = false);
+  return plane;
+}
+
+// Shown voltages: the stored potential minus the blue terminal's. Exact in
+// either precision for every potential the evaluation keeps, so the stored
 // bits come back by adding 1.
 void FillPlanes(AnalysisResult& r) {
   const PictureAnalysis& a = r.analysis;
-  py::array_t<float> potential = NotANumberPlane(a);
-  py::array_t<float> current = NotANumberPlane(a);
+  py::array_t<float> potential = NotANumberPlane<float>(a);
+  py::array_t<float> current = NotANumberPlane<float>(a);
+  py::array_t<double> unrounded = NotANumberPlane<double>(a);
   float* u = potential.mutable_data();
   float* i = current.mutable_data();
+  double* exact = unrounded.mutable_data();
   const std::int64_t pixels = static_cast<std::int64_t>(a.width) * a.height;
-  const float blue = static_cast<float>(POTENTIAL_BLUE);
   for (std::int64_t p = 0; p < pixels; ++p) {
     const std::int32_t code = a.grid->cells[p];
     if (code == CELL_RED_TERMINAL) {
-      u[p] = static_cast<float>(POTENTIAL_RED) - blue;
+      u[p] = static_cast<float>(POTENTIAL_RED - POTENTIAL_BLUE);
+      exact[p] = POTENTIAL_RED - POTENTIAL_BLUE;
     } else if (code == CELL_BLUE_TERMINAL) {
       u[p] = 0.0f;
+      exact[p] = 0.0;
     } else if (code >= 0) {
       const NodeRecord& node = a.nodes[code];
-      if (!IsSeparateConductor(node.potential)) u[p] = node.potential - blue;
+      if (!IsSeparateConductor(node.potential)) {
+        u[p] = node.potential - static_cast<float>(POTENTIAL_BLUE);
+        exact[p] = a.unrounded[code] - POTENTIAL_BLUE;
+      }
       i[p] = node.current;
     }
   }
-  // One copy serves every read: none may change it for the next.
-  potential.attr("setflags")(py::arg("write") = false);
-  current.attr("setflags")(py::arg("write") = false);
-  r.potential = potential;
-  r.current = current;
+  r.potential = ReadOnly(potential);
+  r.current = ReadOnly(current);
+  r.unroundedPotential = ReadOnly(unrounded);
 }
 
 py::array_t<std::uint8_t> RgbOf(const ImageSurface& surface) {

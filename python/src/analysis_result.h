@@ -17,6 +17,7 @@ struct AnalysisResult {
   std::optional<double> sheetResistance;
   pybind11::array_t<float> potential;  // (H, W), read-only
   pybind11::array_t<float> current;    // (H, W), read-only
+  pybind11::array_t<double> unroundedPotential;  // (H, W), read-only
 
   AnalysisResult() = default;
   AnalysisResult(const AnalysisResult&) = delete;

@@ -119,6 +119,10 @@ read-only: copy one to change it.)")
       .def_property_readonly(
           "potential", [](const AnalysisResult& r) { return r.potential; },
           "(H, W) float32 voltages: red terminal 1, blue 0, NaN on insulators and separate conductors.")
+      .def_property_readonly(
+          "unrounded_potential", [](const AnalysisResult& r) { return r.unroundedPotential; },
+          "(H, W) float64 voltages as the engine computed them, before their rounding to\n"
+          "float32: every digit true; NaN where `potential` is NaN.")
       .def_property_readonly("current", [](const AnalysisResult& r) { return r.current; },
                              "(H, W) float32 current into each conducting square, NaN elsewhere.")
       .def("current_map", CurrentMap,

@@ -56,7 +56,8 @@ def analyse(
         ``resistance`` and ``conductance`` (from the unrounded potentials),
         ``status`` (the window's status line), the counts ``nodes``, ``red``,
         ``blue`` and ``separate``, the engine in ``solver``, the (H, W)
-        float32 arrays ``potential`` and ``current``, and ``current_map()``,
+        float32 arrays ``potential`` and ``current``, the float64
+        ``unrounded_potential``, and ``current_map()``,
         ``potential_map(time)`` and ``probe(x, y)``. A picture whose
         terminals are not connected gives conductance 0 and resistance inf.
 
