@@ -18,6 +18,9 @@ done
 echo "== web (headless chromium)"
 scripts/build-web.sh
 node --test --test-concurrency=1 web/tests/
+# The Python module, against the native build above.
+echo "== python"
+scripts/python-tests.sh
 
 echo "== windows (under Wine)"
 cmake --preset windows >/dev/null

@@ -8,7 +8,7 @@
 GridAnalysis AnalyseGrid(const ConductorGrid* grid, SolverEngine requested, int threads,
                          const SolverControl& control, bool unrounded) {
   const std::int32_t n = grid->nodeCount;
-  GridAnalysis analysis{OUTCOME_NO_MEMORY, EngineFor(requested, n), nullptr, 0.0f, 0.0};
+  GridAnalysis analysis{OUTCOME_NO_MEMORY, EngineFor(requested, n), nullptr, 0.0f, 0.0, nullptr};
   EnterPhase(control, 0);
   ReportProgress(control, 0.0f);
   NodeRecord* nodes = BuildNodeTable(grid);
@@ -27,9 +27,10 @@ GridAnalysis AnalyseGrid(const ConductorGrid* grid, SolverEngine requested, int 
     analysis.conductance = EvaluatePotentials(nodes, n);
     if (x != nullptr) analysis.unroundedConductance = UnroundedConductance(nodes, x, n);
     analysis.nodes = nodes;
+    analysis.unrounded = x;
   } else {
     g_solverHeap.release(nodes);
+    if (x != nullptr) g_solverHeap.release(x);
   }
-  if (x != nullptr) g_solverHeap.release(x);
   return analysis;
 }

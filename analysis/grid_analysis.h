@@ -17,6 +17,9 @@ struct GridAnalysis {
   // When solved and asked for: from the engine's unrounded potentials
   // (UnroundedConductance), every digit true.
   double unroundedConductance;
+  // When solved and asked for: those potentials, one a node on the stored
+  // scale, the caller's to free(); null otherwise.
+  double* unrounded;
 };
 
 // Phase 0 and progress 0 first; then the node table, the engine `requested`
@@ -25,6 +28,7 @@ struct GridAnalysis {
 // node table and ordering the unknowns. On anything but OUTCOME_SOLVED
 // nothing is left allocated. With `unrounded` the potentials are also kept
 // before their rounding, a double per node for as long as the analysis
-// runs, for the unrounded conductance; out of memory if they do not fit.
+// runs, for the unrounded conductance, and handed over with the nodes; out
+// of memory if they do not fit.
 GridAnalysis AnalyseGrid(const ConductorGrid* grid, SolverEngine requested, int threads,
                          const SolverControl& control, bool unrounded = false);

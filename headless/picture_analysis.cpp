@@ -69,6 +69,7 @@ PictureAnalysis AnalysePicture(const ImageSurface& picture, const AnalysisReques
     return a;
   }
   a.nodes = solved.nodes;
+  a.unrounded = solved.unrounded;
   a.conductance = solved.conductance;
   a.unroundedConductance = solved.unroundedConductance;
   for (std::int32_t k = 0; k < a.nodeCount; ++k) a.separate += IsSeparateConductor(a.nodes[k].potential);
@@ -86,6 +87,7 @@ PictureAnalysis AnalysePicture(const ImageSurface& picture, const AnalysisReques
 
 void ReleasePictureAnalysis(PictureAnalysis& a) {
   std::free(a.nodes);
+  std::free(a.unrounded);
   std::free(a.grid);
   DestroySurface(a.currentMap);
   a = PictureAnalysis{};

@@ -63,9 +63,12 @@ struct PictureAnalysis {
   // box's text (lines joined by "\r\n") when the system does not fit.
   std::string statusText;
   // When done: the grid, the node table (potentials and currents), the
-  // current-density map. Owned; ReleasePictureAnalysis frees them.
+  // engine's potentials before their rounding (one a node, on the stored
+  // scale), the current-density map. Owned; ReleasePictureAnalysis frees
+  // them.
   ConductorGrid* grid = nullptr;
   NodeRecord* nodes = nullptr;
+  double* unrounded = nullptr;
   ImageSurface currentMap;
 };
 

@@ -15,6 +15,12 @@ packages=(
 # node and npm: whichever the machine has, else Debian's.
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
+# The Python module: its build, a venv for it, its tests, the example's
+# plot and the benchmark's SciPy peer (all Debian's, nothing from PyPI).
+packages+=(
+  python3-dev python3-venv python3-pip python3-setuptools pybind11-dev python3-pybind11
+  python3-numpy python3-pytest python3-matplotlib python3-scipy
+)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
