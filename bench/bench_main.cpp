@@ -16,6 +16,7 @@
 #include "bench/agreement.h"
 #include "bench/amg_solver.h"
 #include "bench/bmp_file.h"
+#include "bench/breakdown_report.h"
 #include "bench/child_process.h"
 #include "bench/display_frames.h"
 #include "bench/outcome_codec.h"
@@ -284,6 +285,73 @@ void RunDisplayFrames(const BenchPicture& picture, bool quick, bool* failed) {
               t.animateMedianMs, t.animateMaxMs);
 }
 
+// Raw bytes of a record of plain fields, to bring it back from a child.
+template <typename Record>
+bool RecordFromChild(const ChildResult& child, Record* record) {
+  if (!child.ok || child.payload.size() != sizeof(Record)) return false;
+  std::memcpy(record, child.payload.data(), sizeof(Record));
+  return true;
+}
+
+template <typename Record>
+std::string RecordBytes(const Record& record) {
+  return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+// The sparse engine's steps timed one by one on one thread, `runs` times:
+// the run of the median total is kept. Its bits must be sparse-1t's.
+PhaseRow MeasurePhases(const BenchPicture& picture, const SolveOutcome& sparse1t, std::int32_t runs) {
+  PhaseRow row;
+  row.picture = picture.name;
+  std::vector<SparsePhases> measured;
+  for (std::int32_t run = 0; run < runs; ++run) {
+    const ChildResult child = RunInChild([&] {
+      SparsePhases t;
+      if (DrawPicture(picture, g_leftImage)) t = TimeSparsePhases();
+      return RecordBytes(t);
+    });
+    SparsePhases t;
+    if (!RecordFromChild(child, &t) || !t.ok) {
+      row.check = "FAILED: " + (child.ok ? std::string("a step ran out of memory") : child.failure);
+      return row;
+    }
+    if (t.resultHash != HashOfResult(sparse1t.potentials, sparse1t.conductance)) {
+      row.check = "FAILED: not sparse-1t's bits";
+      return row;
+    }
+    measured.push_back(t);
+  }
+  const auto total = [](const SparsePhases& p) {
+    return p.grid + p.ordering + p.symbolic + p.factor + p.solves + p.evaluation;
+  };
+  std::sort(measured.begin(), measured.end(),
+            [&](const SparsePhases& a, const SparsePhases& b) { return total(a) < total(b); });
+  row.phases = measured[measured.size() / 2];
+  row.check = "sparse-1t's bits";
+  return row;
+}
+
+// Our order's nonzeros, counted by CHOLMOD, cannot exceed what our fronts
+// store for it: more means the order handed over was not ours.
+FillRow MeasureFill(const BenchPicture& picture) {
+  FillRow row;
+  row.picture = picture.name;
+  const ChildResult child = RunInChild([&] {
+    OrderFill f;
+    if (DrawPicture(picture, g_leftImage)) f = CountOrderFill();
+    return RecordBytes(f);
+  });
+  if (!RecordFromChild(child, &row.fill) || !row.fill.ok) {
+    row.check = "FAILED: " + (child.ok ? std::string("not counted") : child.failure);
+    row.fill.ok = false;
+  } else if (row.fill.ours > row.fill.oursStored) {
+    row.check = "FAILED: more than our fronts hold";
+  } else {
+    row.check = "ok";
+  }
+  return row;
+}
+
 // --write-bmp: the picture of that name from either set.
 int WriteBmp(const Options& options) {
   std::vector<BenchPicture> set = FullPictureSet();
@@ -342,6 +410,8 @@ int main(int argc, char** argv) {
   });
 
   std::vector<BenchRow> rows;
+  std::vector<PhaseRow> phaseRows;
+  std::vector<FillRow> fillRows;
   std::vector<std::pair<std::size_t, std::size_t>> literalToEstimate;  // (sparse-1t row, literal row)
   bool failed = false;
   auto report = [&](const BenchRow& r, bool ok) {
@@ -411,6 +481,12 @@ int main(int argc, char** argv) {
       if (solver == SOLVER_EXACT_ENGINE) exact = m;
       report(RowOf(p, solver, m, sparse, a), a.ok && m.repeatable);
     }
+    phaseRows.push_back(MeasurePhases(p, sparse.outcome, options.quick ? 1 : 3));
+    failed = failed || phaseRows.back().check.rfind("FAILED", 0) == 0;
+    if (options.quick || nodes >= 19500) {
+      fillRows.push_back(MeasureFill(p));
+      failed = failed || fillRows.back().check.rfind("FAILED", 0) == 0;
+    }
   }
 
   for (const auto& [sparseRow, literalRow] : literalToEstimate) {
@@ -445,6 +521,23 @@ int main(int argc, char** argv) {
   std::printf("\n");
   PrintLiteralModelCheck(rows);
   PrintGoals(rows);
+
+  // Where sparse-1t's time goes, against the rate its kernel reaches on a
+  // front large enough to run at full speed.
+  const ChildResult kernelChild =
+      RunInChild([&] { return RecordBytes(TimeUpdateTrailing(2000, 32, options.quick ? 5 : 30)); });
+  KernelRate kernel;
+  if (!RecordFromChild(kernelChild, &kernel)) kernel.ok = false;
+  failed = failed || !kernel.ok;
+  std::printf("\nThe sparse engine's steps on one thread (%s), timed one by one; the factor's arithmetic "
+              "counted from its fronts:\n\n",
+              options.quick ? "one run" : "of three runs, the one of the median total");
+  PrintKernelRate(kernel, stdout);
+  std::printf("\n");
+  PrintPhaseTable(phaseRows, kernel, stdout);
+  std::printf("\nFill of the orders: nonzeros of L as CHOLMOD's symbolic analysis counts them, in MB of doubles; "
+              "\"ours, stored\": what our dense fronts hold for our order.\n\n");
+  PrintFillTable(fillRows, stdout);
   RunDisplayFrames(options.quick ? BlockOf(1000) : BlockOf(100000), options.quick, &failed);
   RunWindowFrames(options.quick, &failed);
 
