@@ -429,7 +429,7 @@ int main(int argc, char** argv) {
     Agreement self;
     self.ok = sparse.outcome.ok;
     self.verdict = !sparse.outcome.ok   ? "FAILED: " + sparse.outcome.error
-                   : p.onlyTwoThreads ? "run once, nothing to compare with"
+                   : p.onlyTwoThreads ? "the only run"
                                       : "reference";
     BenchRow referenceRow = RowOf(p, reference, sparse, sparse, self);
     if (p.onlyTwoThreads) referenceRow.timeRatio = referenceRow.rssRatio = 0.0;  // no sparse-1t to divide by

@@ -5,7 +5,10 @@
 #include "bench/drawing.h"
 
 // Features come in scales, from a quarter of the width down to 8 pixels,
-// each half the one above and four times as many. Every position and size
+// each half the one above: four times as many holes (each scale takes about
+// the same share of the area) and twice as many walls (each scale the same
+// length of wall; four times as many would close the finest walls into
+// cells that cut off most of a large picture). Every position and size
 // is a fraction of the picture drawn from a generator seeded by the scale
 // alone, so a picture a few pixels larger is the same picture drawn larger
 // (its node count grows smoothly with the size), and a larger picture adds
@@ -87,9 +90,8 @@ void DrawWalls(ImageSurface& s, int w, int h) {
   int level = 0;
   for (double scale = w / 4.0; scale >= 8.0; scale /= 2.0, ++level) {
     Random r{SEED + static_cast<std::uint64_t>(level)};
-    const int count = 1 << (2 * level);
-    for (int k = 0; k < 6 * count; ++k) DrawWall(s, w, h, scale, r);
-    for (int k = 0; k < 3 * count; ++k) DrawHole(s, w, h, scale, r);
+    for (int k = 0; k < (8 << level); ++k) DrawWall(s, w, h, scale, r);
+    for (int k = 0; k < (3 << (2 * level)); ++k) DrawHole(s, w, h, scale, r);
   }
   Random r{SEED - 1};
   for (int k = 0; k < 8; ++k) DrawSlit(s, w, h, r);
