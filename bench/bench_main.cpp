@@ -5,6 +5,7 @@
 // engine on one thread, the literal elimination against the exact engine.
 //
 //   vellumox_bench [--quick] [--csv FILE] [--literal-max NODES] [--band-max NODES] [--only NAME,NAME...]
+//   vellumox_bench --write-bmp NAME FILE    (draws one picture into a BMP file and stops)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,9 @@
 
 #include "bench/agreement.h"
 #include "bench/amg_solver.h"
+#include "bench/bmp_file.h"
+#include "bench/breakdown_report.h"
+#include "bench/breakdown_runs.h"
 #include "bench/child_process.h"
 #include "bench/display_frames.h"
 #include "bench/outcome_codec.h"
@@ -32,6 +36,8 @@ struct Options {
   std::int32_t literalMax = 21000;  // about 1.8 GB written and a minute at 21k
   std::int32_t bandMax = 100000;    // the exact engine and dgbsv: seconds and 1.3 GB at 100k, n w^2 beyond
   std::vector<std::string> only;
+  std::string bmpPicture;  // --write-bmp: this picture, into bmpPath, and nothing else
+  std::string bmpPath;
 };
 
 struct Measurement {
@@ -54,6 +60,9 @@ bool ParseOptions(int argc, char** argv, Options* o) {
       o->literalMax = std::atoi(argv[++i]);
     } else if (arg == "--band-max" && hasValue) {
       o->bandMax = std::atoi(argv[++i]);
+    } else if (arg == "--write-bmp" && i + 2 < argc) {
+      o->bmpPicture = argv[++i];
+      o->bmpPath = argv[++i];
     } else if (arg == "--only" && hasValue) {
       std::stringstream names(argv[++i]);
       for (std::string name; std::getline(names, name, ',');) o->only.push_back(name);
@@ -85,8 +94,9 @@ SolveOutcome SolveInChild(const BenchPicture& picture, Solver solver, double* pe
   return out;
 }
 
-// The first run decides how many follow: fewer for slow solvers.
-Measurement Measure(const BenchPicture& picture, Solver solver, bool quick) {
+// The first run decides how many follow: fewer for slow solvers, none after
+// it when `once`.
+Measurement Measure(const BenchPicture& picture, Solver solver, bool once) {
   Measurement m;
   std::vector<double> seconds;
   std::vector<double> cpu;
@@ -102,7 +112,7 @@ Measurement Measure(const BenchPicture& picture, Solver solver, bool quick) {
     }
     if (m.runs == 0) {
       m.outcome = run;
-      planned = quick ? 1 : run.seconds < 1.0 ? 5 : run.seconds < 10.0 ? 3 : 1;
+      planned = once ? 1 : run.seconds < 1.0 ? 5 : run.seconds < 10.0 ? 3 : 1;
     } else if (run.potentials != m.outcome.potentials ||
                std::memcmp(&run.conductance, &m.outcome.conductance, sizeof(float)) != 0) {
       m.repeatable = false;
@@ -244,7 +254,7 @@ void PrintGoals(const std::vector<BenchRow>& rows) {
   PrintGoal(rows, "sparse-2t faster than boomeramg at 4M nodes (time / boomeramg's < 1)", "", SOLVER_SPARSE_ENGINE_2T,
             SOLVER_BOOMERAMG, 3500000, all, 0.9999, "", timeRatio);
   PrintGoal(rows, "sparse-2t solves block-4M within 6 s", "block", SOLVER_SPARSE_ENGINE_2T, SOLVER_SPARSE_ENGINE_2T,
-            3500000, all, 6.0, " s", seconds);
+            3500000, 4500000, 6.0, " s", seconds);
   PrintGoal(rows, "sparse-1t peak memory at most cholmod's from 100k nodes (RSS / cholmod's <= 1)", "",
             SOLVER_SPARSE_ENGINE_1T, SOLVER_CHOLMOD, 99000, all, 1.0, "", rssRatio);
 }
@@ -276,14 +286,36 @@ void RunDisplayFrames(const BenchPicture& picture, bool quick, bool* failed) {
               t.animateMedianMs, t.animateMaxMs);
 }
 
+// --write-bmp: the picture of that name from either set.
+int WriteBmp(const Options& options) {
+  std::vector<BenchPicture> set = FullPictureSet();
+  for (const BenchPicture& p : QuickPictureSet()) set.push_back(p);
+  for (const BenchPicture& p : set) {
+    if (p.name != options.bmpPicture) continue;
+    ImageSurface surface;
+    if (!DrawPicture(p, surface) || !WriteBmpFile(surface, options.bmpPath.c_str())) {
+      std::fprintf(stderr, "cannot write %s\n", options.bmpPath.c_str());
+      return 1;
+    }
+    DestroySurface(surface);
+    return 0;
+  }
+  std::fprintf(stderr, "no picture named %s\n", options.bmpPicture.c_str());
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, &options)) {
-    std::fprintf(stderr, "usage: %s [--quick] [--csv FILE] [--literal-max NODES] [--band-max NODES] [--only NAME,NAME...]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s [--quick] [--csv FILE] [--literal-max NODES] [--band-max NODES] [--only NAME,NAME...]\n"
+                 "       %s --write-bmp NAME FILE\n",
+                 argv[0], argv[0]);
     return 2;
   }
+  if (!options.bmpPicture.empty()) return WriteBmp(options);
   // One thread for the peers, as for ours but sparse-2t: like for like.
   openblas_set_num_threads(1);
 
@@ -312,6 +344,8 @@ int main(int argc, char** argv) {
   });
 
   std::vector<BenchRow> rows;
+  std::vector<PhaseRow> phaseRows;
+  std::vector<FillRow> fillRows;
   std::vector<std::pair<std::size_t, std::size_t>> literalToEstimate;  // (sparse-1t row, literal row)
   bool failed = false;
   auto report = [&](const BenchRow& r, bool ok) {
@@ -322,15 +356,28 @@ int main(int argc, char** argv) {
   };
   for (const BenchPicture& p : pictures) {
     // The sparse engine on one thread runs every picture: the others are
-    // measured and checked against it.
-    const Measurement sparse = Measure(p, SOLVER_SPARSE_ENGINE_1T, options.quick);
+    // measured and checked against it. The largest run once, on two
+    // threads alone.
+    const Solver reference = p.onlyTwoThreads ? SOLVER_SPARSE_ENGINE_2T : SOLVER_SPARSE_ENGINE_1T;
+    const Measurement sparse = Measure(p, reference, options.quick || p.onlyTwoThreads);
     Agreement self;
     self.ok = sparse.outcome.ok;
-    self.verdict = sparse.outcome.ok ? "reference" : "FAILED: " + sparse.outcome.error;
-    report(RowOf(p, SOLVER_SPARSE_ENGINE_1T, sparse, sparse, self), self.ok && sparse.repeatable);
+    self.verdict = !sparse.outcome.ok   ? "FAILED: " + sparse.outcome.error
+                   : p.onlyTwoThreads ? "the only run"
+                                      : "reference";
+    BenchRow referenceRow = RowOf(p, reference, sparse, sparse, self);
+    if (p.onlyTwoThreads) referenceRow.timeRatio = referenceRow.rssRatio = 0.0;  // no sparse-1t to divide by
+    report(referenceRow, self.ok && sparse.repeatable);
     if (!sparse.outcome.ok) continue;
     const std::size_t sparseRow = rows.size() - 1;
     const std::int32_t nodes = rows[sparseRow].nodes;
+    if (p.onlyTwoThreads) {
+      for (Solver solver : {SOLVER_SPARSE_ENGINE_1T, SOLVER_EXACT_ENGINE, SOLVER_LITERAL, SOLVER_DGBSV,
+                            SOLVER_CHOLMOD, SOLVER_BOOMERAMG}) {
+        report(SkippedRow(rows[sparseRow], solver, "skipped: sparse-2t alone at this size"), true);
+      }
+      continue;
+    }
 
     Measurement exact;
     for (Solver solver : {SOLVER_SPARSE_ENGINE_2T, SOLVER_EXACT_ENGINE, SOLVER_LITERAL, SOLVER_DGBSV,
@@ -368,6 +415,12 @@ int main(int argc, char** argv) {
       if (solver == SOLVER_EXACT_ENGINE) exact = m;
       report(RowOf(p, solver, m, sparse, a), a.ok && m.repeatable);
     }
+    phaseRows.push_back(MeasurePhases(p, sparse.outcome, options.quick ? 1 : 3));
+    failed = failed || phaseRows.back().check.rfind("FAILED", 0) == 0;
+    if (options.quick || nodes >= 19500) {
+      fillRows.push_back(MeasureFill(p));
+      failed = failed || fillRows.back().check.rfind("FAILED", 0) == 0;
+    }
   }
 
   for (const auto& [sparseRow, literalRow] : literalToEstimate) {
@@ -402,6 +455,20 @@ int main(int argc, char** argv) {
   std::printf("\n");
   PrintLiteralModelCheck(rows);
   PrintGoals(rows);
+
+  // Where sparse-1t's time goes, against the rate its kernel reaches on a
+  // front large enough to run at full speed.
+  const KernelRate kernel = MeasureKernelPeak(options.quick ? 5 : 30);
+  failed = failed || !kernel.ok;
+  std::printf("\nThe sparse engine's steps on one thread (%s), timed one by one; the factor's arithmetic "
+              "counted from its fronts:\n\n",
+              options.quick ? "one run" : "of three runs, the one of the median total");
+  PrintKernelRate(kernel, stdout);
+  std::printf("\n");
+  PrintPhaseTable(phaseRows, kernel, stdout);
+  std::printf("\nFill of the orders: nonzeros of L as CHOLMOD's symbolic analysis counts them, in MB of doubles; "
+              "\"ours, stored\": what our dense fronts hold for our order.\n\n");
+  PrintFillTable(fillRows, stdout);
   RunDisplayFrames(options.quick ? BlockOf(1000) : BlockOf(100000), options.quick, &failed);
   RunWindowFrames(options.quick, &failed);
 

@@ -3,25 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bench/drawing.h"
+#include "bench/layout_picture.h"
+#include "bench/walls_picture.h"
 #include "res/sample_bitmap.h"
 
 namespace {
 
-const std::uint32_t BLACK = 0x000000;
-const std::uint32_t WHITE = 0xFFFFFF;
-const std::uint32_t RED = 0x0000FF;
-const std::uint32_t BLUE = 0xFF0000;
-
-void Fill(ImageSurface& s, int x0, int y0, int x1, int y1, std::uint32_t colour) {
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) WritePixel(s, x, y, colour);
-  }
-}
-
 void DrawRectangle(ImageSurface& s, int w, int h) {
-  Fill(s, 0, 0, 0, h - 1, RED);
   Fill(s, 1, 0, w, h - 1, WHITE);
-  Fill(s, w + 1, 0, w + 1, h - 1, BLUE);
+  DrawTerminalColumns(s, w, h);
 }
 
 // One path through lanes of 4 rows: the current runs the whole length.
@@ -53,14 +44,6 @@ void DrawPieces(ImageSurface& s, int w, int islandRows) {
       const int x0 = 1 + col * 4;
       const int y0 = strip + 1 + row * 4;
       Fill(s, x0, y0, x0 + size - 1, y0 + size - 1, WHITE);
-    }
-  }
-}
-
-void FillDisk(ImageSurface& s, int cx, int cy, int r, std::uint32_t colour) {
-  for (int y = cy - r; y <= cy + r; ++y) {
-    for (int x = cx - r; x <= cx + r; ++x) {
-      if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) WritePixel(s, x, y, colour);
     }
   }
 }
@@ -113,6 +96,40 @@ BenchPicture RectangleOf(const char* family, std::int32_t nodes, double aspect) 
   return {std::string(family) + "-" + SizeName(nodes), family, SHAPE_RECTANGLE, w, h};
 }
 
+// Conducting squares of a drawn picture: every pixel that is none of the
+// generators' black, red and blue.
+std::int64_t ConductingPixels(const ImageSurface& s) {
+  std::int64_t count = 0;
+  for (std::int32_t y = 0; y < s.height; ++y) {
+    for (std::int32_t x = 0; x < s.width; ++x) {
+      const std::uint32_t c = ReadPixel(s, x, y);
+      count += c != BLACK && c != RED && c != BLUE;
+    }
+  }
+  return count;
+}
+
+// A 5:4 box of `shape` that holds about `nodes` conducting squares. The
+// share the generator leaves conducting depends on the size, so the box is
+// drawn, counted and scaled until it is within half a percent, four times
+// at most.
+BenchPicture SizedToNodes(const char* family, PictureShape shape, std::int32_t nodes, bool onlyTwoThreads) {
+  BenchPicture p = RectangleOf(family, nodes, 5.0 / 4.0);
+  p.shape = shape;
+  p.onlyTwoThreads = onlyTwoThreads;
+  for (int round = 0; round < 4; ++round) {
+    ImageSurface s;
+    if (!DrawPicture(p, s)) break;
+    const double conducting = static_cast<double>(ConductingPixels(s));
+    DestroySurface(s);
+    if (conducting <= 0 || std::abs(conducting / nodes - 1.0) < 0.005) break;
+    const double grow = std::sqrt(nodes / conducting);
+    p.a = static_cast<std::int32_t>(std::lround(p.a * grow));
+    p.b = static_cast<std::int32_t>(std::lround(p.b * grow));
+  }
+  return p;
+}
+
 }  // namespace
 
 bool DrawPicture(const BenchPicture& p, ImageSurface& surface) {
@@ -134,6 +151,14 @@ bool DrawPicture(const BenchPicture& p, ImageSurface& surface) {
     case SHAPE_HOLES:
       if (!CreateSurface(surface, p.a + 2, p.b)) return false;
       DrawHoles(surface, p.a, p.b);
+      return true;
+    case SHAPE_WALLS:
+      if (!CreateSurface(surface, p.a + 2, p.b)) return false;
+      DrawWalls(surface, p.a, p.b);
+      return true;
+    case SHAPE_LAYOUT:
+      if (!CreateSurface(surface, p.a + 2, p.b)) return false;
+      DrawLayout(surface, p.a, p.b);
       return true;
   }
   return false;
@@ -163,6 +188,10 @@ BenchPicture HolesOf(std::int32_t nodes) {
   return p;
 }
 
+BenchPicture WallsOf(std::int32_t nodes) { return SizedToNodes("walls", SHAPE_WALLS, nodes, false); }
+
+BenchPicture LayoutOf(std::int32_t nodes) { return SizedToNodes("layout", SHAPE_LAYOUT, nodes, false); }
+
 std::vector<BenchPicture> FullPictureSet() {
   std::vector<BenchPicture> set = {{"sample", "sample", SHAPE_SAMPLE, 0, 0}};
   for (std::int32_t n : {1000, 5000, 20000, 50000, 100000, 250000, 1000000, 4000000}) set.push_back(BlockOf(n));
@@ -170,6 +199,11 @@ std::vector<BenchPicture> FullPictureSet() {
   set.push_back({"meander-20k", "meander", SHAPE_MEANDER, 200, 25});
   set.push_back({"pieces-16k", "pieces", SHAPE_PIECES, 200, 25});
   for (std::int32_t n : {20000, 100000, 250000, 1000000, 4000000}) set.push_back(HolesOf(n));
+  for (std::int32_t n : {20000, 100000, 250000, 1000000, 4000000}) set.push_back(WallsOf(n));
+  for (std::int32_t n : {20000, 100000, 250000, 1000000, 4000000}) set.push_back(LayoutOf(n));
+  // 16 million squares, on two threads alone.
+  set.push_back({"block-16M", "block", SHAPE_RECTANGLE, 4000, 4000, true});
+  set.push_back(SizedToNodes("walls", SHAPE_WALLS, 16000000, true));
   return set;
 }
 
@@ -179,5 +213,7 @@ std::vector<BenchPicture> QuickPictureSet() {
           StripOf(300),
           {"meander-1k", "meander", SHAPE_MEANDER, 50, 5},
           {"pieces-2k", "pieces", SHAPE_PIECES, 40, 6},
-          HolesOf(3000)};
+          HolesOf(3000),
+          WallsOf(3000),
+          LayoutOf(3000)};
 }

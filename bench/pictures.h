@@ -12,6 +12,8 @@ enum PictureShape {
   SHAPE_MEANDER,    // b lanes of a x 4 squares, walls open at alternate ends
   SHAPE_PIECES,     // an a x 50 strip between the terminals above a field of b rows of islands
   SHAPE_HOLES,      // an a x b block with round holes, islands in some, slits and a pocket
+  SHAPE_WALLS,      // an a x b block cut by random walls, slits and holes (walls_picture.h)
+  SHAPE_LAYOUT,     // an a x b copper layer: traces, pads, a plane with vias (layout_picture.h)
 };
 
 struct BenchPicture {
@@ -20,6 +22,9 @@ struct BenchPicture {
   PictureShape shape;
   std::int32_t a;
   std::int32_t b;
+  // Too large for anything but the sparse engine on two threads: run once,
+  // on that alone (16 million squares; CHOLMOD would need over 12 GB).
+  bool onlyTwoThreads = false;
 };
 
 // Replaces `surface` (which must be empty) by the picture.
@@ -32,6 +37,11 @@ BenchPicture StripOf(std::int32_t nodes);
 // round holes, a floating island in every other hole, one-pixel slits from
 // the top and bottom edges, and a pocket hanging on a one-pixel gap.
 BenchPicture HolesOf(std::int32_t nodes);
+
+// 5:4 boxes of about `nodes` conducting squares of the two irregular
+// families.
+BenchPicture WallsOf(std::int32_t nodes);
+BenchPicture LayoutOf(std::int32_t nodes);
 
 std::vector<BenchPicture> FullPictureSet();
 // Small pictures of every shape: seconds in total, for checking.

@@ -13,7 +13,7 @@ std::string Seconds(double s) {
   return s >= 100 ? Format("%.0f", s) : s >= 10 ? Format("%.1f", s) : s >= 1 ? Format("%.2f", s) : Format("%.3g", s);
 }
 
-std::string Ratio(double r) { return r >= 100 ? Format("%.0f", r) : r >= 10 ? Format("%.1f", r) : Format("%.2f", r); }
+std::string Ratio(double r) { return r <= 0 ? "-" : r >= 100 ? Format("%.0f", r) : r >= 10 ? Format("%.1f", r) : Format("%.2f", r); }
 
 }  // namespace
 

@@ -15,7 +15,7 @@ struct BenchRow {
   double seconds = 0.0;        // median wall time
   double cpuSeconds = 0.0;     // median CPU time of the child; far below seconds on a busy machine
   double peakRssMiB = 0.0;     // largest over the runs
-  double timeRatio = 0.0;      // to sparse-1t on the same picture
+  double timeRatio = 0.0;      // to sparse-1t on the same picture; 0 where it did not run
   double rssRatio = 0.0;
   double maxDifference = 0.0;  // largest |potential - what it is checked against|
   float conductance = 0.0f;

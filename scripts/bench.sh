@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the solver benchmark, writes docs/solver-times.md (the
 # tables) and docs/solver-times.csv, and plots docs/solver-times.png.
-# It takes about ten minutes (the 4M-node pictures run once each) and a
-# few GB of memory at a time; run it on an otherwise quiet machine, or the
+# It takes well over ten minutes (the 4M-node pictures run once each for
+# the slow solvers, the 16M ones once on two threads alone) and several GB
+# of memory at a time; run it on an otherwise quiet machine, or the
 # figures measure the neighbours.
 #   scripts/bench.sh [BUILD_DIR]    (default: build/native, the native preset)
 set -euo pipefail

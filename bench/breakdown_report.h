@@ -1,0 +1,27 @@
+// The tables of where the sparse engine's time goes and how much fill the
+// orders leave, in markdown.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/kernel_peak.h"
+#include "bench/order_fill.h"
+#include "bench/sparse_phases.h"
+
+struct PhaseRow {
+  std::string picture;
+  SparsePhases phases;
+  std::string check;  // "same bits as sparse-1t", or what failed
+};
+
+struct FillRow {
+  std::string picture;
+  OrderFill fill;
+  std::string check;
+};
+
+void PrintKernelRate(const KernelRate& rate, std::FILE* out);
+// The factor's rate is also given as a share of the kernel's best rate.
+void PrintPhaseTable(const std::vector<PhaseRow>& rows, const KernelRate& rate, std::FILE* out);
+void PrintFillTable(const std::vector<FillRow>& rows, std::FILE* out);
