@@ -16,7 +16,8 @@ bool PictureFileFitsGrid(const char* path, long long* width, long long* height) 
 
 ConductorGrid* BuildConductorGrid() { return BuildConductorGrid(g_leftImage); }
 
-ConductorGrid* BuildConductorGrid(const ImageSurface& picture) {
+ConductorGrid* BuildConductorGrid(const ImageSurface& picture, bool* outOfMemory) {
+  if (outOfMemory != nullptr) *outOfMemory = false;
   const std::int32_t width = picture.width;
   const std::int32_t height = picture.height;
   if (!PictureFitsGrid(width, height)) return nullptr;
@@ -25,7 +26,10 @@ ConductorGrid* BuildConductorGrid(const ImageSurface& picture) {
   const std::size_t count = static_cast<std::size_t>(pixels);
   const std::size_t bytes = sizeof(ConductorGrid) + count * (sizeof(std::int32_t) + sizeof(float));
   auto* grid = static_cast<ConductorGrid*>(std::malloc(bytes));
-  if (grid == nullptr) return nullptr;
+  if (grid == nullptr) {
+    if (outOfMemory != nullptr) *outOfMemory = true;
+    return nullptr;
+  }
   grid->cells = reinterpret_cast<std::int32_t*>(grid + 1);
   grid->brightness = reinterpret_cast<float*>(grid->cells + count);
 

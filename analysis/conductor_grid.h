@@ -30,7 +30,8 @@ bool PictureFitsGrid(std::int64_t width, std::int64_t height);
 bool PictureFileFitsGrid(const char* path, long long* width, long long* height);
 
 // Classifies every pixel of `picture`; null when nothing conducts or the
-// block cannot be allocated. The caller owns the result.
-ConductorGrid* BuildConductorGrid(const ImageSurface& picture);
+// block cannot be allocated, which `outOfMemory` (if given) tells apart.
+// The caller owns the result.
+ConductorGrid* BuildConductorGrid(const ImageSurface& picture, bool* outOfMemory = nullptr);
 // The window's: the grid of g_leftImage.
 ConductorGrid* BuildConductorGrid();

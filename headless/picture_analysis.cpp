@@ -46,8 +46,15 @@ PictureAnalysis AnalysePicture(const ImageSurface& picture, const AnalysisReques
   a.width = picture.width;
   a.height = picture.height;
   const Clock::time_point start = Clock::now();
-  a.grid = BuildConductorGrid(picture);
-  if (a.grid == nullptr) return a;
+  bool outOfMemory = false;
+  a.grid = BuildConductorGrid(picture, &outOfMemory);
+  if (a.grid == nullptr) {
+    if (outOfMemory) {
+      a.status = ANALYSIS_NO_MEMORY;
+      a.statusText = "not enough memory for the picture's grid";
+    }
+    return a;
+  }
   a.nodeCount = a.grid->nodeCount;
   CountTerminals(a);
 
