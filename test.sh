@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: native unit tests, the same under
 # AddressSanitizer + UndefinedBehaviorSanitizer and under ThreadSanitizer,
-# then the Windows build under Wine (unit tests and end-to-end tests).
+# a short run of each fuzz target (clang, libFuzzer) from its seeds and
+# regression inputs, then the Windows build under Wine (unit tests and
+# end-to-end tests).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -13,6 +15,10 @@ for preset in native native-asan native-tsan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== fuzz"
+rm -rf build/fuzz/test-corpus
+scripts/fuzz.sh 30 build/fuzz/test-corpus
 
 echo "== windows (under Wine)"
 cmake --preset windows >/dev/null

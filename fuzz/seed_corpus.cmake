@@ -1,6 +1,6 @@
 # Fills SEEDS with the pictures GENERATOR writes, leaving out the large
 # ones (mutating megabytes is slow, and the target refuses them by their
-# header anyway), and the built-in sample SAMPLE.
+# header anyway), and the built-in sample SAMPLE; touches STAMP when done.
 file(REMOVE_RECURSE ${SEEDS})
 set(written ${SEEDS}-written)
 file(REMOVE_RECURSE ${written})
@@ -18,3 +18,4 @@ foreach(picture ${pictures})
 endforeach()
 file(REMOVE_RECURSE ${written})
 file(COPY ${SAMPLE} DESTINATION ${SEEDS})
+file(TOUCH ${STAMP})

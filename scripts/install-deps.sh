@@ -3,12 +3,14 @@
 # testing Vellumox. As root it uses apt; otherwise it prints the apt line.
 set -euo pipefail
 # Build and unit tests; the Windows cross build; Wine on a virtual display
-# (xdpyinfo from x11-utils); the benchmark's peers and plot.
+# (xdpyinfo from x11-utils); the benchmark's peers and plot; clang with
+# libFuzzer and the sanitizer run-times for the fuzz targets.
 packages=(
   cmake g++ make libgtest-dev libstb-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine64 xvfb x11-utils
   liblapacke-dev libopenblas-dev libsuitesparse-dev libhypre-dev libopenmpi-dev gnuplot-nox pkg-config
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
