@@ -1,10 +1,12 @@
 // The engines against each other on small pictures drawn from the input:
-// the exact engine bit for bit the literal elimination, the sparse engine
-// the same bits on 1, 2 and 3 threads and, wherever a potential is valid,
-// within 1e-9 of the exact engine, both calling the same squares separate.
+// the exact engine bit for bit the literal elimination on every vector
+// width, the sparse engine the same bits on 1, 2 and 3 threads, every
+// vector width and panel width and, wherever a potential is valid, within
+// 1e-9 of the exact engine, both calling the same squares separate.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -15,7 +17,9 @@
 #include "analysis/exact/system_assembly.h"
 #include "analysis/node_table.h"
 #include "analysis/potential_scale.h"
+#include "analysis/sparse/multifrontal.h"
 #include "analysis/sparse/sparse_engine.h"
+#include "analysis/vector_width.h"
 #include "fuzz/require.h"
 #include "image/image_surface.h"
 #include "tests/reference/literal_solver.h"
@@ -24,6 +28,23 @@ namespace {
 
 constexpr std::int32_t kMaxWidth = 24;
 constexpr std::size_t kMaxPixels = 256;  // the literal elimination is cubic
+
+constexpr VectorWidth kWidths[] = {VECTOR_2, VECTOR_4, VECTOR_8};
+
+// Ways the sparse engine may run besides its first (one thread, the widest
+// vectors, its own panels); none may change a bit. Panels of 1 and 7
+// columns, and every front's update shared out among the threads, reach
+// the paths that larger pictures take. 0: the engine's own setting.
+struct SparseSetting {
+  int threads;
+  VectorWidth width;
+  std::int32_t panelColumns;
+  std::int32_t sharedFrontOrder;
+};
+constexpr SparseSetting kSparseSettings[] = {
+    {2, VECTOR_WIDEST, 0, 0}, {3, VECTOR_WIDEST, 0, 0}, {2, VECTOR_WIDEST, 1, 1}, {3, VECTOR_WIDEST, 7, 1},
+    {1, VECTOR_2, 7, 0},      {3, VECTOR_4, 1, 1},      {2, VECTOR_8, 0, 1},
+};
 
 std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r | g << 8 | b << 16; }
 
@@ -91,6 +112,13 @@ Table SolvedExactly(const Table& nodes) {
   return solved;
 }
 
+void RequireSameBits(const Table& exact, const Table& literal) {
+  for (std::size_t k = 0; k < exact.size(); ++k) {
+    Require(Bits(exact[k].potential) == Bits(literal[k].potential),
+            "the exact engine differs from the literal elimination");
+  }
+}
+
 struct SparseRun {
   Table nodes;
   std::vector<double> unrounded;
@@ -104,10 +132,22 @@ SparseRun SolvedSparsely(const ConductorGrid* grid, const Table& nodes, int thre
   return run;
 }
 
+SparseRun SolvedSparsely(const ConductorGrid* grid, const Table& nodes, const SparseSetting& setting) {
+  const std::int32_t panelColumns = g_panelColumns, sharedFrontOrder = g_sharedFrontOrder;
+  if (setting.panelColumns != 0) g_panelColumns = setting.panelColumns;
+  if (setting.sharedFrontOrder != 0) g_sharedFrontOrder = setting.sharedFrontOrder;
+  ForceVectorWidth(setting.width);
+  SparseRun run = SolvedSparsely(grid, nodes, setting.threads);
+  ForceVectorWidth(VECTOR_WIDEST);
+  g_panelColumns = panelColumns;
+  g_sharedFrontOrder = sharedFrontOrder;
+  return run;
+}
+
 void RequireSameBits(const SparseRun& a, const SparseRun& b) {
   for (std::size_t k = 0; k < a.nodes.size(); ++k) {
     Require(Bits(a.nodes[k].potential) == Bits(b.nodes[k].potential) && Bits(a.unrounded[k]) == Bits(b.unrounded[k]),
-            "the sparse engine's bits depend on its threads");
+            "the sparse engine's bits depend on its threads, vectors or panels");
   }
 }
 
@@ -119,14 +159,20 @@ bool WithinTolerance(float exact, double sparse) {
 
 void Compare(const ConductorGrid* grid, const Table& nodes) {
   const auto n = static_cast<std::int32_t>(nodes.size());
-  Table exact = SolvedExactly(nodes);
   const Table literal = SolvedLiterally(nodes);
-  for (std::int32_t k = 0; k < n; ++k) {
-    Require(Bits(exact[k].potential) == Bits(literal[k].potential),
-            "the exact engine differs from the literal elimination");
+  Table exact = SolvedExactly(nodes);
+  RequireSameBits(exact, literal);
+  for (const VectorWidth width : kWidths) {
+    if (!VectorWidthSupported(width)) continue;
+    ForceVectorWidth(width);
+    const Table narrower = SolvedExactly(nodes);
+    ForceVectorWidth(VECTOR_WIDEST);
+    RequireSameBits(narrower, literal);
   }
   SparseRun sparse = SolvedSparsely(grid, nodes, 1);
-  for (const int threads : {2, 3}) RequireSameBits(sparse, SolvedSparsely(grid, nodes, threads));
+  for (const SparseSetting& setting : kSparseSettings) {
+    if (VectorWidthSupported(setting.width)) RequireSameBits(sparse, SolvedSparsely(grid, nodes, setting));
+  }
 
   const float exactConductance = EvaluatePotentials(exact.data(), n);
   const float sparseConductance = EvaluatePotentials(sparse.nodes.data(), n);
@@ -143,6 +189,13 @@ void Compare(const ConductorGrid* grid, const Table& nodes) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  for (const VectorWidth width : kWidths) {
+    if (!VectorWidthSupported(width)) std::printf("SKIPPED: vector width %d, not run by this processor\n", width);
+  }
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (!DrawPicture(data, size)) return 0;

@@ -21,9 +21,13 @@ for target in picture engines; do
   for dir in "fuzz/regressions/$target" "build/fuzz/fuzz/seeds/$target"; do
     [ -d "$dir" ] && inputs+=("$dir")
   done
+  # The engines target reads no more than a width byte and 256 pixels.
+  options=()
+  [ "$target" = engines ] && options+=(-max_len=257)
   # -timeout: the largest picture the targets accept takes about a second.
   status=0
   nice -n 10 "build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
+    "${options[@]}" \
     -artifact_prefix="build/fuzz/artifacts/$target-" "${inputs[@]}" 2>&1 |
     sed -u -E '/^#[0-9]+[[:space:]]+(NEW|REDUCE)/d' || status=$?
   if [ "$status" -ne 0 ]; then
