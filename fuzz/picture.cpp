@@ -1,6 +1,7 @@
 // Picture file bytes through everything a loaded picture goes through: the
 // header check, the decoder, the views, the grid, the engine the analysis
-// picks, the evaluation, both maps and every status text.
+// picks (and the other one), the evaluation, both maps and every status
+// text.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -139,6 +140,11 @@ void Analyse(StatusLine& line) {
   const std::int32_t n = g_grid->nodeCount;
   line.widest = WidestStatusTexts(g_grid->width, g_grid->height, n);
   const SolverControl control{nullptr, &g_solverPhase, ShowProgress, nullptr};
+  // The picture is small enough for the exact engine; the sparse engine,
+  // which larger pictures take, must meet the same bounds on it.
+  const GridAnalysis sparse = AnalyseGrid(g_grid, ENGINE_SPARSE, 2, SolverControl{});
+  CheckSolved(sparse, n);
+  std::free(sparse.nodes);
   const GridAnalysis analysis = AnalyseGrid(g_grid, ENGINE_AUTO, 1, control);
   CheckSolved(analysis, n);
   g_nodes = analysis.nodes;
