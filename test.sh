@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: native unit tests, the same under
 # AddressSanitizer + UndefinedBehaviorSanitizer and under ThreadSanitizer,
-# the page in headless chromium, then the Windows build under Wine (unit
-# tests and end-to-end tests).
+# the page in headless chromium, the Python module, a short run of each
+# fuzz target (clang, libFuzzer) from its seeds and regression inputs, then
+# the Windows build under Wine (unit tests and end-to-end tests).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -21,6 +22,10 @@ node --test --test-concurrency=1 web/tests/
 # The Python module, against the native build above.
 echo "== python"
 scripts/python-tests.sh
+
+echo "== fuzz"
+rm -rf build/fuzz/test-corpus
+scripts/fuzz.sh 30 build/fuzz/test-corpus
 
 echo "== windows (under Wine)"
 cmake --preset windows >/dev/null

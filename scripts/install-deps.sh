@@ -4,13 +4,15 @@
 set -euo pipefail
 # Build and unit tests; the Windows cross build; Wine on a virtual display
 # (xdpyinfo from x11-utils); the benchmark's peers and plot; the page:
-# emscripten, node and npm for its tests, chromium to run them.
+# emscripten, node and npm for its tests, chromium to run them; clang with
+# libFuzzer and the sanitizer run-times for the fuzz targets.
 packages=(
   cmake g++ make libgtest-dev libstb-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine64 xvfb x11-utils
   liblapacke-dev libopenblas-dev libsuitesparse-dev libhypre-dev libopenmpi-dev gnuplot-nox pkg-config
   emscripten chromium
+  clang-14 libclang-rt-14-dev
 )
 # node and npm: whichever the machine has, else Debian's.
 command -v node >/dev/null || packages+=(nodejs)

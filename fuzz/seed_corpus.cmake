@@ -1,0 +1,21 @@
+# Fills SEEDS with the pictures GENERATOR writes, leaving out the large
+# ones (mutating megabytes is slow, and the target refuses them by their
+# header anyway), and the built-in sample SAMPLE; touches STAMP when done.
+file(REMOVE_RECURSE ${SEEDS})
+set(written ${SEEDS}-written)
+file(REMOVE_RECURSE ${written})
+file(MAKE_DIRECTORY ${SEEDS} ${written})
+execute_process(COMMAND ${GENERATOR} ${written} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${GENERATOR} failed: ${result}")
+endif()
+file(GLOB pictures ${written}/*)
+foreach(picture ${pictures})
+  file(SIZE ${picture} size)
+  if(size LESS_EQUAL 65536)
+    file(COPY ${picture} DESTINATION ${SEEDS})
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${written})
+file(COPY ${SAMPLE} DESTINATION ${SEEDS})
+file(TOUCH ${STAMP})
