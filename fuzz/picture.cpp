@@ -37,20 +37,18 @@ bool WithinCap(long long width, long long height) {
   return width <= kMaxWidth && height <= kMaxPixels && width * height <= kMaxPixels;
 }
 
-// The header check reads a file: the input's first bytes are written to an
-// anonymous in-memory file, reached through its /proc path.
-struct HeadFile {
-  int fd = memfd_create("picture-head", 0);
+// The header check reads a file: the input is written to an anonymous
+// in-memory file, reached through its /proc path.
+struct PictureFile {
+  int fd = memfd_create("picture", 0);
   std::string path = "/proc/self/fd/" + std::to_string(fd);
 };
 
-const char* WriteHead(const std::uint8_t* data, std::size_t size) {
-  static HeadFile file;
+const char* WritePictureFile(const std::uint8_t* data, std::size_t size) {
+  static PictureFile file;
   Require(file.fd >= 0, "memfd_create");
-  // ReadPictureSize reads no more than this.
-  const std::size_t head = size < 64 ? size : 64;
-  Require(ftruncate(file.fd, 0) == 0 && pwrite(file.fd, data, head, 0) == static_cast<ssize_t>(head),
-          "writing the picture's head");
+  Require(ftruncate(file.fd, 0) == 0 && pwrite(file.fd, data, size, 0) == static_cast<ssize_t>(size),
+          "writing the picture file");
   return file.path.c_str();
 }
 
@@ -172,10 +170,10 @@ void Release(ImageSurface& picture) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const char* head = WriteHead(data, size);
+  const char* path = WritePictureFile(data, size);
   long long headerWidth = -1, headerHeight = -1;
-  const bool headerRead = ReadPictureSize(head, &headerWidth, &headerHeight);
-  if (!PictureFileFitsGrid(head, &headerWidth, &headerHeight)) return 0;
+  const bool headerRead = ReadPictureSize(path, &headerWidth, &headerHeight);
+  if (!PictureFileFitsGrid(path, &headerWidth, &headerHeight)) return 0;
   if (headerRead && !WithinCap(headerWidth, headerHeight)) return 0;
 
   ImageSurface picture;
