@@ -38,6 +38,7 @@ TEST(UnroundedConductance, IsTheBlocksExactValueOnBothEngines) {
     EXPECT_LT(std::fabs(a.unroundedConductance - exact) / exact, 1e-9) << a.unroundedConductance;
     // The status line's conductance stays the one from the stored floats.
     std::free(a.nodes);
+    std::free(a.unrounded);
     const GridAnalysis plain = AnalyseGrid(grid, c.engine, 2, SolverControl{});
     EXPECT_EQ(FloatBits(plain.conductance), FloatBits(a.conductance));
     std::free(plain.nodes);
