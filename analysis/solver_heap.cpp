@@ -8,13 +8,13 @@
 
 // The engines write their large blocks (the factor, the fronts' stacks)
 // once, fresh: on 4 KiB pages that is a fault per page, which took about a
-// quarter of the sparse engine's time. Blocks of two huge pages or more are
+// quarter of the sparse engine's time. Blocks of a huge page or more are
 // aligned to them and asked to be backed by them, one fault per 2 MiB; the
 // kernel may refuse, and they work as any block then.
 static void* AllocateBlock(std::size_t bytes) {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
   constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
-  if (bytes >= 2 * HUGE_PAGE) {
+  if (bytes >= HUGE_PAGE) {
     const std::size_t rounded = (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
     void* block = std::aligned_alloc(HUGE_PAGE, rounded);
     if (block != nullptr) madvise(block, rounded, MADV_HUGEPAGE);
