@@ -2,7 +2,27 @@
 
 #include <cstdlib>
 
-static void* AllocateBlock(std::size_t bytes) { return std::malloc(bytes); }
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
+
+// The engines write their large blocks (the factor, the fronts' stacks)
+// once, fresh: on 4 KiB pages that is a fault per page, which took about a
+// quarter of the sparse engine's time. Blocks of a huge page or more are
+// aligned to them and asked to be backed by them, one fault per 2 MiB; the
+// kernel may refuse, and they work as any block then.
+static void* AllocateBlock(std::size_t bytes) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
+  if (bytes >= HUGE_PAGE) {
+    const std::size_t rounded = (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+    void* block = std::aligned_alloc(HUGE_PAGE, rounded);
+    if (block != nullptr) madvise(block, rounded, MADV_HUGEPAGE);
+    return block;
+  }
+#endif
+  return std::malloc(bytes);
+}
 
 // A row holds only its window, a few hundred doubles, all of which the
 // elimination reads: clearing them up front costs no more than the first

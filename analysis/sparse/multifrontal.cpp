@@ -46,6 +46,9 @@
 //     One table (MemoryPlan) lists every piece of every block with its
 //     size; the memory check sums it and the carve hands out the pieces
 //     from the same rows, so what is checked and what is used agree.
+//     The factor and the work block are written fresh: the solver heap
+//     puts blocks that large on huge pages, so that first touches cost a
+//     fault per 2 MiB, not per 4 KiB (solver_heap.cpp).
 //  6. A pivot that is not positive stops everything.
 #include "analysis/sparse/multifrontal.h"
 
