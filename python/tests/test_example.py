@@ -32,3 +32,20 @@ def test_without_matplotlib_it_only_prints(tmp_path):
     rows = sweep(tmp_path, "--output", "sweep.png", env={"PYTHONPATH": str(blocker)})
     assert len(rows) == 20
     assert not (tmp_path / "sweep.png").exists()
+
+
+def test_the_readme_example_prints_what_its_comment_says(tmp_path):
+    # The five lines a user copies first: they must run and say what they promise.
+    readme = (Path(__file__).resolve().parents[2] / "README.md").read_text(encoding="utf-8")
+    section = readme.split("## From Python", 1)[1]
+    start = section.index("    import numpy as np, vellumox")
+    lines = []
+    for line in section[start:].splitlines():
+        if not line.startswith("    "):
+            break
+        lines.append(line[4:])
+    code = "\n".join(lines)
+    promised = lines[-1].split("# ", 1)[1].strip()
+    done = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, cwd=tmp_path, timeout=60)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout.strip() == promised
