@@ -10,6 +10,7 @@
 #include "analysis/node_table.h"
 #include "analysis/potential_scale.h"
 #include "analysis/solver_heap.h"
+#include "analysis/sparse/sparse_engine.h"
 #include "analysis/sparse/multifrontal.h"
 #include "analysis/sparse/nested_dissection.h"
 #include "analysis/sparse/sparse_solves.h"
@@ -20,15 +21,6 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsBetween(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
-}
-
-double RightHandSide(const NodeRecord& node) {
-  double sum = 0.0;
-  for (const std::int32_t code : {node.north, node.south, node.west, node.east}) {
-    if (code == CELL_RED_TERMINAL) sum += POTENTIAL_RED;
-    if (code == CELL_BLUE_TERMINAL) sum += POTENTIAL_BLUE;
-  }
-  return sum;
 }
 
 // A front of order m with k pivots: pivot j scales the r = m - 1 - j
@@ -79,7 +71,7 @@ SparsePhases TimeSparsePhases() {
   const Clock::time_point factored = Clock::now();
   double* x = Take<double>(tree.unknowns);
   if (x == nullptr) return t;
-  for (std::int32_t p = 0; p < tree.unknowns; ++p) x[p] = RightHandSide(nodes[tree.nodeAt[p]]);
+  for (std::int32_t p = 0; p < tree.unknowns; ++p) x[p] = NodeRightHandSide(nodes[tree.nodeAt[p]]);
   if (!SolveWithFactor(tree, structure, factor, x, 1, control)) return t;
   for (std::int32_t k = 0; k < n; ++k) {
     const std::int32_t p = tree.position[k];

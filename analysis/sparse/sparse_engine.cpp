@@ -10,16 +10,6 @@
 
 namespace {
 
-// The potentials of its terminal neighbours, summed.
-double RightHandSide(const NodeRecord& node) {
-  double sum = 0.0;
-  for (const std::int32_t code : {node.north, node.south, node.west, node.east}) {
-    if (code == CELL_RED_TERMINAL) sum += POTENTIAL_RED;
-    if (code == CELL_BLUE_TERMINAL) sum += POTENTIAL_BLUE;
-  }
-  return sum;
-}
-
 // The run through its steps, with the factorisation's own outcomes.
 SparseOutcome Solve(const ConductorGrid* grid, NodeRecord* nodes, std::int32_t nodeCount, int threads,
                     const SolverControl& control, double* unrounded) {
@@ -48,7 +38,7 @@ SparseOutcome Solve(const ConductorGrid* grid, NodeRecord* nodes, std::int32_t n
   }
   if (outcome == SPARSE_SOLVED) {
     EnterPhase(control, 2);
-    for (std::int32_t p = 0; p < tree.unknowns; ++p) x[p] = RightHandSide(nodes[tree.nodeAt[p]]);
+    for (std::int32_t p = 0; p < tree.unknowns; ++p) x[p] = NodeRightHandSide(nodes[tree.nodeAt[p]]);
     if (!SolveWithFactor(tree, structure, factor, x, threads, control)) outcome = SPARSE_NO_MEMORY;
   }
   if (outcome == SPARSE_SOLVED) {
@@ -87,4 +77,13 @@ EngineOutcome SolveSparse(const ConductorGrid* grid, NodeRecord* nodes, std::int
     if (unrounded != nullptr) unrounded[k] = POTENTIAL_SEPARATE;
   }
   return OUTCOME_SOLVED;
+}
+
+double NodeRightHandSide(const NodeRecord& node) {
+  double sum = 0.0;
+  for (const std::int32_t code : {node.north, node.south, node.west, node.east}) {
+    if (code == CELL_RED_TERMINAL) sum += POTENTIAL_RED;
+    if (code == CELL_BLUE_TERMINAL) sum += POTENTIAL_BLUE;
+  }
+  return sum;
 }

@@ -23,3 +23,7 @@
 // rounding to single precision, for comparisons finer than a float.
 EngineOutcome SolveSparse(const ConductorGrid* grid, NodeRecord* nodes, std::int32_t nodeCount, int threads,
                           const SolverControl& control, double* unrounded = nullptr);
+
+// The right-hand side of a node's equation: the potentials of its terminal
+// neighbours, summed.
+double NodeRightHandSide(const NodeRecord& node);

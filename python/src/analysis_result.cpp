@@ -6,7 +6,7 @@
 
 #include "analysis/potential_scale.h"
 #include "cli/box_text.h"
-#include "python/src/owned_surface.h"
+#include "image/owned_surface.h"
 
 namespace py = pybind11;
 

@@ -13,7 +13,7 @@
 #include "display/status_text.h"
 #include "python/src/analysis_result.h"
 #include "python/src/array_picture.h"
-#include "python/src/owned_surface.h"
+#include "image/owned_surface.h"
 
 namespace py = pybind11;
 

@@ -5,15 +5,9 @@
 #include <vector>
 
 #include "image/image_surface.h"
+#include "image/owned_surface.h"
 
-// A surface that is destroyed when the test leaves its scope.
-struct OwnedSurface {
-  ImageSurface surface;
-  OwnedSurface() = default;
-  OwnedSurface(const OwnedSurface&) = delete;
-  OwnedSurface& operator=(const OwnedSurface&) = delete;
-  ~OwnedSurface() { DestroySurface(surface); }
-};
+
 
 // The whole pixel store, padding included, bottom row first.
 std::vector<unsigned char> StoredBytes(const ImageSurface& surface);
