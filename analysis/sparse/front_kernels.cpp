@@ -186,7 +186,7 @@ __attribute__((always_inline)) inline void AddUpdateLoop(double* front, std::int
                                                          const std::int32_t* runs) {
   for (std::int32_t a = 0; a < m; ++a) {
     double* column = front + rel[a] * ld;
-    const double* source = update + static_cast<std::int64_t>(a) * m;
+    const double* source = update + UpdateColumn(a, m) - a;  // source[b]: row b
     for (std::int32_t b = a; b < m; b = runs[b] + 1) {
       double* target = column + rel[b];
       for (std::int32_t i = 0; i <= runs[b] - b; ++i) target[i] += source[b + i];

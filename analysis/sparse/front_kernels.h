@@ -22,10 +22,15 @@ inline std::int64_t FrontLeading(std::int32_t order) {
 // columns up to p1 - 1 updated by it. False at a pivot that is not positive.
 bool FactorColumns(double* front, std::int64_t ld, std::int32_t order, std::int32_t p0, std::int32_t p1);
 
-// Adds a child's update matrix (m x m by columns, read on and below the
-// diagonal) into its parent's front: the child's row a is the front's row
-// rel[a], and the child's rows b .. runs[b] are front rows that follow each
-// other.
+// An update matrix of order m is stored packed by columns, each from its
+// diagonal down: column a holds rows a .. m - 1 from UpdateColumn(a, m) on.
+// Half of a square: the stacks and hand-offs hold only what is read.
+inline std::int64_t UpdateColumn(std::int64_t a, std::int64_t m) { return a * m - a * (a - 1) / 2; }
+inline std::int64_t UpdateSize(std::int64_t m) { return m * (m + 1) / 2; }
+
+// Adds a child's update matrix (packed, as above) into its parent's front:
+// the child's row a is the front's row rel[a], and the child's rows
+// b .. runs[b] are front rows that follow each other.
 void AddUpdate(double* front, std::int64_t ld, const double* update, std::int32_t m, const std::int32_t* rel,
                const std::int32_t* runs);
 

@@ -323,11 +323,12 @@ bool DoFront(Factorisation& w, std::int32_t f, double* top, double* destination,
     std::memcpy(column, front + j * ld + j, static_cast<std::size_t>(order - j) * sizeof(double));
     column += order - j;
   }
-  // The update matrix, m x m by columns; the parent reads it on and below
-  // the diagonal only.
+  // The update matrix, packed (front_kernels.h). Its destination may lie
+  // below the front and overlap it, never above: column a lands at or below
+  // where it is read, so no column is overwritten before it is moved.
   const std::int32_t m = order - own;
   for (std::int32_t a = 0; a < m; ++a) {
-    std::memmove(destination + static_cast<std::int64_t>(a) * m + a, front + (own + a) * ld + own + a,
+    std::memmove(destination + UpdateColumn(a, m), front + (own + a) * ld + own + a,
                  static_cast<std::size_t>(m - a) * sizeof(double));
   }
   w.updateAt[f] = destination;
@@ -357,7 +358,7 @@ std::int64_t WalkStack(const EliminationTree& t, const FrontStructure& s, const 
     if (!visit(f, top, base, handedOff)) return -1;
     const std::int64_t m = order - t.size[f];
     at[f] = base;
-    top = handedOff ? base : base + m * m;
+    top = handedOff ? base : base + UpdateSize(m);
   }
   return peak;
 }
@@ -495,7 +496,7 @@ void PlanMemory(Factorisation& w, MemoryPlan* plan) {
   }
   for (std::int32_t k = 0; k < w.tasks; ++k) {
     const std::int64_t m = BorderSize(s, w.taskRoot[k]);
-    AddPiece(plan->work, &w.handoff[k], m * m);
+    AddPiece(plan->work, &w.handoff[k], UpdateSize(m));
   }
   const std::int64_t packSize = (static_cast<std::int64_t>(largestOrder) + PACK_ROWS) * g_panelColumns;
   for (int k = 0; k < w.workers; ++k) AddPiece(plan->work, &w.pack[k], packSize);
