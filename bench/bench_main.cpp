@@ -239,24 +239,44 @@ void PrintGoal(const std::vector<BenchRow>& rows, const char* goal, const std::s
   }
 }
 
-// The targets the sparse engine was built for, read off this run's rows.
-void PrintGoals(const std::vector<BenchRow>& rows) {
+// The targets the sparse engine was built for, read off this run's rows;
+// the factorisation's rate from the phase rows, against the kernel's peak
+// measured in the same run.
+void PrintGoals(const std::vector<BenchRow>& rows, const std::vector<PhaseRow>& phaseRows, const KernelRate& kernel) {
   const auto timeRatio = [](const BenchRow& ours, const BenchRow& peer) { return ours.seconds / peer.seconds; };
   const auto rssRatio = [](const BenchRow& ours, const BenchRow& peer) { return ours.peakRssMiB / peer.peakRssMiB; };
   const auto seconds = [](const BenchRow& ours, const BenchRow&) { return ours.seconds; };
+  const auto gigabytes = [](const BenchRow& ours, const BenchRow&) { return ours.peakRssMiB * 1048576.0 / 1e9; };
   const std::int32_t all = 1 << 30;
   // Node counts stray from the pictures' names by up to 1 %: the bounds leave room for that.
   std::printf("\nGoals:\n\n");
-  PrintGoal(rows, "sparse-1t at least 3 times faster than cholmod from 20k nodes (time / cholmod's <= 0.333)", "",
-            SOLVER_SPARSE_ENGINE_1T, SOLVER_CHOLMOD, 19500, all, 1.0 / 3.0, "", timeRatio);
-  PrintGoal(rows, "sparse-1t faster than boomeramg up to 1M nodes (time / boomeramg's < 1)", "", SOLVER_SPARSE_ENGINE_1T,
-            SOLVER_BOOMERAMG, 0, 1100000, 0.9999, "", timeRatio);
-  PrintGoal(rows, "sparse-2t faster than boomeramg at 4M nodes (time / boomeramg's < 1)", "", SOLVER_SPARSE_ENGINE_2T,
-            SOLVER_BOOMERAMG, 3500000, all, 0.9999, "", timeRatio);
-  PrintGoal(rows, "sparse-2t solves block-4M within 6 s", "block", SOLVER_SPARSE_ENGINE_2T, SOLVER_SPARSE_ENGINE_2T,
-            3500000, 4500000, 6.0, " s", seconds);
+  PrintGoal(rows, "sparse-1t at least 3 times faster than cholmod from 100k nodes (time / cholmod's <= 0.333)", "",
+            SOLVER_SPARSE_ENGINE_1T, SOLVER_CHOLMOD, 94000, all, 1.0 / 3.0, "", timeRatio);
+  PrintGoal(rows, "sparse-1t at least 1.5 times faster than cholmod from 20k nodes (time / cholmod's <= 0.667)", "",
+            SOLVER_SPARSE_ENGINE_1T, SOLVER_CHOLMOD, 18000, all, 1.0 / 1.5, "", timeRatio);
+  PrintGoal(rows, "sparse-1t never slower than cholmod from 5k nodes (time / cholmod's <= 1)", "",
+            SOLVER_SPARSE_ENGINE_1T, SOLVER_CHOLMOD, 4900, all, 1.0, "", timeRatio);
+  PrintGoal(rows, "sparse-1t faster than boomeramg up to 4M nodes (time / boomeramg's < 1)", "", SOLVER_SPARSE_ENGINE_1T,
+            SOLVER_BOOMERAMG, 0, 4500000, 0.9999, "", timeRatio);
+  PrintGoal(rows, "sparse-2t solves block-4M within 2.5 s", "block", SOLVER_SPARSE_ENGINE_2T, SOLVER_SPARSE_ENGINE_2T,
+            3500000, 4500000, 2.5, " s", seconds);
+  PrintGoal(rows, "sparse-2t solves block-16M within 20 s", "block", SOLVER_SPARSE_ENGINE_2T, SOLVER_SPARSE_ENGINE_2T,
+            15000000, all, 20.0, " s", seconds);
+  PrintGoal(rows, "sparse-2t solves block-16M in under 6.5 GB peak", "block", SOLVER_SPARSE_ENGINE_2T,
+            SOLVER_SPARSE_ENGINE_2T, 15000000, all, 6.5, " GB", gigabytes);
   PrintGoal(rows, "sparse-1t peak memory at most cholmod's from 100k nodes (RSS / cholmod's <= 1)", "",
-            SOLVER_SPARSE_ENGINE_1T, SOLVER_CHOLMOD, 99000, all, 1.0, "", rssRatio);
+            SOLVER_SPARSE_ENGINE_1T, SOLVER_CHOLMOD, 94000, all, 1.0, "", rssRatio);
+  const char* rateGoal = "the factorisation of block-4M at half the kernel's peak or better (factor GFLOP/s / peak >= 0.5)";
+  const PhaseRow* block4M = nullptr;
+  for (const PhaseRow& r : phaseRows) {
+    if (r.picture == "block-4M" && r.phases.ok) block4M = &r;
+  }
+  if (block4M == nullptr || !kernel.ok || block4M->phases.factor <= 0) {
+    std::printf("- %s: no picture in this run\n", rateGoal);
+  } else {
+    const double share = block4M->phases.factorFlops / block4M->phases.factor / kernel.bestFlopsPerSecond;
+    std::printf("- %s: %s (%.2f)\n", rateGoal, share >= 0.5 ? "met" : "MISSED", share);
+  }
 }
 
 void RunDisplayFrames(const BenchPicture& picture, bool quick, bool* failed) {
@@ -454,12 +474,12 @@ int main(int argc, char** argv) {
   PrintMarkdownTable(rows, stdout);
   std::printf("\n");
   PrintLiteralModelCheck(rows);
-  PrintGoals(rows);
-
   // Where sparse-1t's time goes, against the rate its kernel reaches on a
   // front large enough to run at full speed.
   const KernelRate kernel = MeasureKernelPeak(options.quick ? 5 : 30);
   failed = failed || !kernel.ok;
+  PrintGoals(rows, phaseRows, kernel);
+
   std::printf("\nThe sparse engine's steps on one thread (%s), timed one by one; the factor's arithmetic "
               "counted from its fronts:\n\n",
               options.quick ? "one run" : "of three runs, the one of the median total");
