@@ -157,11 +157,13 @@ void RowSpan(const Dissection& d, const Region& r, std::int32_t y, std::int32_t*
 }
 
 // The region shrunk to its conducting pixels; the count of them, in all and
-// per line of each direction (one pass for the cut to choose from).
+// per line of each direction (one pass for the cut to choose from). A row's
+// runs of conducting pixels are added to the columns and diagonals as
+// differences, summed once at the end: a pixel costs its test alone.
 std::int64_t Shrink(const Dissection& d, Region& r) {
   Region found;
   for (int k = 0; k < DIRECTIONS; ++k) {
-    std::fill(d.lineCounts[k] + r.low[k], d.lineCounts[k] + r.high[k], 0);
+    std::fill(d.lineCounts[k] + r.low[k], d.lineCounts[k] + r.high[k] + 1, 0);
     found.low[k] = r.high[k];
     found.high[k] = r.low[k];
   }
@@ -174,13 +176,21 @@ std::int64_t Shrink(const Dissection& d, Region& r) {
     std::int32_t from, to;
     RowSpan(d, r, y, &from, &to);
     std::int32_t first = to, last = from - 1, inRow = 0;
-    for (std::int32_t x = from; x < to; ++x) {
-      if (!Active(d, x, y)) continue;
-      if (inRow++ == 0) first = x;
-      last = x;
-      ++perX[x];
-      ++perU[x + y];
-      ++perV[x + shift];
+    for (std::int32_t x = from; x < to;) {
+      while (x < to && !Active(d, x, y)) ++x;
+      if (x == to) break;
+      const std::int32_t start = x;
+      while (x < to && Active(d, x, y)) ++x;
+      // The run start .. x - 1.
+      if (inRow == 0) first = start;
+      last = x - 1;
+      inRow += x - start;
+      ++perX[start];
+      --perX[x];
+      ++perU[start + y];
+      --perU[x + y];
+      ++perV[start + shift];
+      --perV[x + shift];
     }
     if (inRow == 0) continue;
     count += inRow;
@@ -190,6 +200,13 @@ std::int64_t Shrink(const Dissection& d, Region& r) {
     for (int k = 0; k < DIRECTIONS; ++k) {
       found.low[k] = std::min(found.low[k], lows[k]);
       found.high[k] = std::max(found.high[k], highs[k] + 1);
+    }
+  }
+  for (const int k : {DIRECTION_X, DIRECTION_U, DIRECTION_V}) {
+    std::int32_t sum = 0;
+    for (std::int32_t line = r.low[k]; line <= r.high[k]; ++line) {
+      sum += d.lineCounts[k][line];
+      d.lineCounts[k][line] = sum;
     }
   }
   r = found;
@@ -342,12 +359,14 @@ struct LinePool {
   std::int64_t diagonals;
 };
 
+// Each direction's lines have one spare entry after them: where a run's
+// difference ends (Shrink).
 void UseLineCounts(Dissection& d, const LinePool& pool, int set) {
   std::int32_t* at = pool.block + set * pool.perSet;
   d.lineCounts[DIRECTION_X] = at;
-  d.lineCounts[DIRECTION_Y] = at + pool.width;
-  d.lineCounts[DIRECTION_U] = at + pool.width + pool.height;
-  d.lineCounts[DIRECTION_V] = at + pool.width + pool.height + pool.diagonals;
+  d.lineCounts[DIRECTION_Y] = at + pool.width + 1;
+  d.lineCounts[DIRECTION_U] = at + pool.width + pool.height + 2;
+  d.lineCounts[DIRECTION_V] = at + pool.width + pool.height + pool.diagonals + 3;
 }
 
 // Appends the fronts of `part` to d's and releases part's list.
@@ -429,7 +448,7 @@ bool OrderByNestedDissection(const ConductorGrid* grid, const NodeRecord* nodes,
 
   tree->nodeAt = Take<std::int32_t>(tree->unknowns);
   const std::int64_t diagonals = static_cast<std::int64_t>(grid->width) + grid->height - 1;
-  const std::int64_t perSet = grid->width + grid->height + 2 * diagonals;
+  const std::int64_t perSet = grid->width + grid->height + 2 * diagonals + DIRECTIONS;
   LinePool pool{Take<std::int32_t>(threads * perSet), perSet, grid->width, grid->height, diagonals};
   if (tree->nodeAt == nullptr || pool.block == nullptr) {
     Release(pool.block);
