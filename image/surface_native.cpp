@@ -7,10 +7,6 @@
 #include "image/image_surface.h"
 #include "image/surface_store.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_GIF
-#define STBI_ONLY_BMP
 #include <stb_image.h>
 
 bool CreateSurface(ImageSurface& surface, std::int32_t width, std::int32_t height) {
