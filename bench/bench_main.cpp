@@ -271,10 +271,10 @@ void PrintGoals(const std::vector<BenchRow>& rows, const std::vector<PhaseRow>& 
   for (const PhaseRow& r : phaseRows) {
     if (r.picture == "block-4M" && r.phases.ok) block4M = &r;
   }
-  if (block4M == nullptr || !kernel.ok || block4M->phases.factor <= 0) {
+  const double share = block4M != nullptr ? ShareOfPeak(block4M->phases, kernel) : 0.0;
+  if (share <= 0) {
     std::printf("- %s: no picture in this run\n", rateGoal);
   } else {
-    const double share = block4M->phases.factorFlops / block4M->phases.factor / kernel.bestFlopsPerSecond;
     std::printf("- %s: %s (%.2f)\n", rateGoal, share >= 0.5 ? "met" : "MISSED", share);
   }
 }

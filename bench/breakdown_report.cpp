@@ -14,6 +14,12 @@ std::string Megabytes(std::int64_t entries) {
 
 }  // namespace
 
+double FactorRate(const SparsePhases& p) { return p.factor > 0 ? p.factorFlops / p.factor : 0.0; }
+
+double ShareOfPeak(const SparsePhases& p, const KernelRate& rate) {
+  return rate.ok && rate.bestFlopsPerSecond > 0 ? FactorRate(p) / rate.bestFlopsPerSecond : 0.0;
+}
+
 void PrintKernelRate(const KernelRate& rate, std::FILE* out) {
   if (!rate.ok) {
     std::fprintf(out, "Dense kernel peak: FAILED (the test front's panel did not factor)\n");
@@ -39,13 +45,13 @@ void PrintPhaseTable(const std::vector<PhaseRow>& rows, const KernelRate& rate, 
       continue;
     }
     const double total = p.grid + p.ordering + p.symbolic + p.factor + p.solves + p.evaluation;
-    const double flopRate = p.factor > 0 ? p.factorFlops / p.factor : 0.0;
+    const double flopRate = FactorRate(p);
     const auto share = [&](double s) { return total > 0 ? 100.0 * s / total : 0.0; };
     std::fprintf(out,
                  "| %s | %d | %d | %s | %.3g | %.2f | %.0f %% | %.0f %% | %.0f %% | %.0f %% | %.0f %% | %.0f %% | "
                  "%.0f %% | %.3g | %s |\n",
                  r.picture.c_str(), p.unknowns, p.fronts, Megabytes(p.factorEntries).c_str(), p.factorFlops / 1e9,
-                 flopRate / 1e9, rate.ok ? 100.0 * flopRate / rate.bestFlopsPerSecond : 0.0, share(p.grid),
+                 flopRate / 1e9, 100.0 * ShareOfPeak(p, rate), share(p.grid),
                  share(p.ordering), share(p.symbolic), share(p.factor), share(p.solves), share(p.evaluation), total,
                  r.check.c_str());
   }

@@ -21,6 +21,11 @@ struct FillRow {
   std::string check;
 };
 
+// The factorisation's rate in flops a second, and as a share of the
+// kernel's best rate (0 where either is not known).
+double FactorRate(const SparsePhases& p);
+double ShareOfPeak(const SparsePhases& p, const KernelRate& rate);
+
 void PrintKernelRate(const KernelRate& rate, std::FILE* out);
 // The factor's rate is also given as a share of the kernel's best rate.
 void PrintPhaseTable(const std::vector<PhaseRow>& rows, const KernelRate& rate, std::FILE* out);
