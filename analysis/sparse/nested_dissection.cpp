@@ -176,21 +176,20 @@ std::int64_t Shrink(const Dissection& d, Region& r) {
     std::int32_t from, to;
     RowSpan(d, r, y, &from, &to);
     std::int32_t first = to, last = from - 1, inRow = 0;
-    for (std::int32_t x = from; x < to;) {
-      while (x < to && !Active(d, x, y)) ++x;
-      if (x == to) break;
+    for (std::int32_t x = from; x < to; ++x) {
+      if (!Active(d, x, y)) continue;
+      // The run start .. x, each pixel tested once.
       const std::int32_t start = x;
-      while (x < to && Active(d, x, y)) ++x;
-      // The run start .. x - 1.
+      while (x + 1 < to && Active(d, x + 1, y)) ++x;
       if (inRow == 0) first = start;
-      last = x - 1;
-      inRow += x - start;
+      last = x;
+      inRow += x + 1 - start;
       ++perX[start];
-      --perX[x];
+      --perX[x + 1];
       ++perU[start + y];
-      --perU[x + y];
+      --perU[x + 1 + y];
       ++perV[start + shift];
-      --perV[x + shift];
+      --perV[x + 1 + shift];
     }
     if (inRow == 0) continue;
     count += inRow;
