@@ -34,9 +34,11 @@
 //  5. Memory for all of it is planned before the first front, checked
 //     against FitsInMemory and taken at once, in three blocks:
 //       - the factor: every front's columns, from factorStart[f];
-//       - the work block: per worker its stack (the first one's large
-//         enough for the fronts above the tasks too), per task its
-//         hand-off, per worker a buffer for the packed panel;
+//       - the work block: per worker its stack, one after the other, so
+//         that the fronts above the tasks take all of them as one stack
+//         (the last one large enough for what that needs beyond the
+//         others); per task whose update finds no room in the factor (6)
+//         its hand-off; per worker a buffer for the packed panel;
 //       - the index block: per worker a child's rows in its parent with
 //         their runs, and one map of positions to rows of the front being
 //         built, shared by all threads. Sharing it is safe only because of
@@ -49,7 +51,13 @@
 //     The factor and the work block are written fresh: the solver heap
 //     puts blocks that large on huge pages, so that first touches cost a
 //     fault per 2 MiB, not per 4 KiB (solver_heap.cpp).
-//  6. A pivot that is not positive stops everything.
+//  6. The columns of the fronts above the tasks are written only when
+//     those fronts run, after every task, in postorder. A task's update is
+//     read when its parent is built, before the parent's columns are
+//     written: it may lie in the columns of any run of consecutive fronts
+//     above the tasks from its parent on. Latest parent first, each goes
+//     to the last run with room for it, and takes no memory of its own.
+//  7. A pivot that is not positive stops everything.
 #include "analysis/sparse/multifrontal.h"
 
 #include <algorithm>
@@ -187,6 +195,7 @@ struct Factorisation {
   double* factor = nullptr;
   double* stack[SPARSE_MAX_THREADS] = {};
   double* handoff[MAX_TASKS] = {};  // where each task's root puts its update
+  std::int64_t handoffInFactor[MAX_TASKS] = {};  // its offset in the factor (rule 6), or -1
   double* pack[SPARSE_MAX_THREADS] = {};
   std::int32_t* rel[SPARSE_MAX_THREADS] = {};
   std::int32_t* rowAt = nullptr;  // per position, its row in the front being built; one for all threads
@@ -477,6 +486,51 @@ std::uint64_t Bytes(const MemoryPlan& plan) {
          static_cast<std::uint64_t>(Values(plan.indices)) * sizeof(std::int32_t);
 }
 
+// Rule 6: each task's hand-off in the factor where it fits, else a piece
+// of the work block of its own.
+void PlaceHandOffs(Factorisation& w, MemoryPlan* plan) {
+  const EliminationTree& t = w.tree;
+  const FrontStructure& s = w.structure;
+  // The runs of consecutive fronts above the tasks, last first; each is
+  // free from its start up to its room.
+  std::int32_t runs = 0;
+  std::int32_t runStart[MAX_TASKS + 1];
+  std::int64_t room[MAX_TASKS + 1];
+  for (std::int32_t f = t.fronts; f > 0;) {
+    if (w.owner[f - 1] != TOP) {
+      f -= t.subtree[f - 1];  // a task's subtree: f - 1 is its root
+      continue;
+    }
+    room[runs] = s.factorStart[f];
+    while (f > 0 && w.owner[f - 1] == TOP) --f;
+    runStart[runs++] = f;
+  }
+  std::int32_t parent[MAX_TASKS];
+  std::int32_t byParent[MAX_TASKS];
+  for (std::int32_t k = 0; k < w.tasks; ++k) {
+    const std::int32_t root = w.taskRoot[k];
+    std::int32_t p = root + 1;
+    while (p < t.fronts && p - t.subtree[p] >= root) ++p;  // the first front whose subtree holds root
+    parent[k] = p;
+    byParent[k] = k;
+  }
+  std::sort(byParent, byParent + w.tasks, [&](std::int32_t a, std::int32_t b) {
+    return parent[a] != parent[b] ? parent[a] > parent[b] : a < b;
+  });
+  for (std::int32_t i = 0; i < w.tasks; ++i) {
+    const std::int32_t k = byParent[i];
+    const std::int64_t size = UpdateSize(BorderSize(s, w.taskRoot[k]));
+    w.handoffInFactor[k] = -1;
+    for (std::int32_t r = 0; r < runs && w.handoffInFactor[k] < 0; ++r) {
+      if (room[r] - size >= s.factorStart[std::max(parent[k], runStart[r])]) {
+        room[r] -= size;
+        w.handoffInFactor[k] = room[r];
+      }
+    }
+    if (w.handoffInFactor[k] < 0) AddPiece(plan->work, &w.handoff[k], size);
+  }
+}
+
 // The plan for w's schedule; w.stackAt is scratch for the stacks' needs.
 void PlanMemory(Factorisation& w, MemoryPlan* plan) {
   const EliminationTree& t = w.tree;
@@ -492,12 +546,10 @@ void PlanMemory(Factorisation& w, MemoryPlan* plan) {
 
   AddPiece(plan->factor, &w.factor, s.factorStart[t.fronts]);
   for (int k = 0; k < w.workers; ++k) {
-    AddPiece(plan->work, &w.stack[k], k == 0 ? std::max(taskStack, topStack) : taskStack);
+    const std::int64_t others = static_cast<std::int64_t>(w.workers - 1) * taskStack;
+    AddPiece(plan->work, &w.stack[k], k + 1 < w.workers ? taskStack : std::max(taskStack, topStack - others));
   }
-  for (std::int32_t k = 0; k < w.tasks; ++k) {
-    const std::int64_t m = BorderSize(s, w.taskRoot[k]);
-    AddPiece(plan->work, &w.handoff[k], UpdateSize(m));
-  }
+  PlaceHandOffs(w, plan);
   const std::int64_t packSize = (static_cast<std::int64_t>(largestOrder) + PACK_ROWS) * g_panelColumns;
   for (int k = 0; k < w.workers; ++k) AddPiece(plan->work, &w.pack[k], packSize);
   // A child's row in its parent for each of its rows, then their runs (AssembleFront).
@@ -540,6 +592,9 @@ SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, co
     // rest of the process must not starve.
     if (FitsInMemory(Bytes(plan))) {
       factor = TakeAndCarve(plan.factor);
+      for (std::int32_t k = 0; k < w.tasks && factor != nullptr; ++k) {
+        if (w.handoffInFactor[k] >= 0) w.handoff[k] = factor + w.handoffInFactor[k];
+      }
       work = TakeAndCarve(plan.work);
       indices = TakeAndCarve(plan.indices);
       if (factor != nullptr && work != nullptr && indices != nullptr) outcome = RunFactorisation(w);
