@@ -18,7 +18,9 @@
 //     unknowns and everything numbered after them, then (b) its children's
 //     update matrices, lower-numbered child first; then its own columns are
 //     factored in panels (front_kernels.h): each entry takes the updates of
-//     the front's pivots one at a time in increasing pivot order.
+//     the front's pivots one at a time in increasing pivot order. A leaf
+//     stores of its columns only the rows its pattern holds, the others
+//     being zero (leaf_patterns.h).
 //  2. So every entry's value is a sum in a fixed order, whatever the panel
 //     width, the vector width or the thread that did the front: the
 //     potentials are the same bits everywhere.
@@ -66,6 +68,7 @@
 #include <initializer_list>
 
 #include "analysis/sparse/front_kernels.h"
+#include "analysis/sparse/leaf_patterns.h"
 #include "analysis/memory_headroom.h"
 #include "analysis/solver_heap.h"
 #include "analysis/sparse/subtree_split.h"
@@ -105,6 +108,9 @@ std::int64_t FrontWork(std::int32_t order, std::int32_t own) {
 // ---- symbolic pass ----------------------------------------------------------
 
 void ReleaseFrontStructure(FrontStructure* s) {
+  Release(s->masks);
+  Release(s->patternStart);
+  Release(s->pattern);
   Release(s->factorStart);
   Release(s->border);
   Release(s->borderStart);
@@ -114,10 +120,13 @@ bool AnalyseFronts(const EliminationTree& t, const NodeRecord* nodes, FrontStruc
   *s = FrontStructure{};
   s->borderStart = Take<std::int64_t>(t.fronts + 1);
   s->factorStart = Take<std::int64_t>(t.fronts + 1);
+  s->pattern = Take<std::int32_t>(t.fronts);
   auto* marker = Take<std::int32_t>(t.unknowns);
   std::int64_t capacity = 4 * static_cast<std::int64_t>(t.unknowns) + 64;
   s->border = Take<std::int32_t>(capacity);
-  if (s->borderStart == nullptr || s->factorStart == nullptr || marker == nullptr || s->border == nullptr) {
+  PatternBook book;
+  if (s->borderStart == nullptr || s->factorStart == nullptr || s->pattern == nullptr || marker == nullptr ||
+      s->border == nullptr || !OpenPatternBook(&book, t.fronts, t.unknowns)) {
     Release(marker);
     ReleaseFrontStructure(s);
     return false;
@@ -139,13 +148,27 @@ bool AnalyseFronts(const EliminationTree& t, const NodeRecord* nodes, FrontStruc
     s->border[used++] = p;
     return true;
   };
+  // A leaf's couplings, own unknown to later position, for its pattern.
+  std::int32_t couplings = 0;
+  std::int32_t coupledFrom[4 * PATTERN_ORDER];
+  std::int32_t coupledTo[4 * PATTERN_ORDER];
   bool ok = true;
   for (std::int32_t f = 0; f < t.fronts && ok; ++f) {
-    const std::int32_t last = t.first[f] + t.size[f] - 1;
-    for (std::int32_t p = t.first[f]; p <= last && ok; ++p) {
+    const std::int32_t first = t.first[f];
+    const std::int32_t own = t.size[f];
+    const std::int32_t last = first + own - 1;
+    const bool leaf = t.subtree[f] == 1 && own > 0 && own <= PATTERN_ORDER;
+    couplings = 0;
+    for (std::int32_t p = first; p <= last && ok; ++p) {
       const NodeRecord& node = nodes[t.nodeAt[p]];
       for (const std::int32_t code : {node.north, node.south, node.west, node.east}) {
-        if (code >= 0 && t.position[code] > last) ok = ok && add(f, t.position[code]);
+        if (code < 0) continue;
+        const std::int32_t q = t.position[code];
+        if (q > last) ok = ok && add(f, q);
+        if (leaf && q > p) {
+          coupledFrom[couplings] = p - first;
+          coupledTo[couplings++] = q;
+        }
       }
     }
     std::int32_t children[2];
@@ -158,17 +181,38 @@ bool AnalyseFronts(const EliminationTree& t, const NodeRecord* nodes, FrontStruc
     }
     std::sort(s->border + s->borderStart[f], s->border + used);
     s->borderStart[f + 1] = used;
+    s->pattern[f] = -1;
+    const std::int32_t borderSize = static_cast<std::int32_t>(used - s->borderStart[f]);
+    if (ok && leaf && own + borderSize <= PATTERN_ORDER) {
+      // No later front asks the marker of f's border again: it may hold
+      // their rows now, as -2 - b for border row b.
+      const std::int32_t* border = s->border + s->borderStart[f];
+      for (std::int32_t b = 0; b < borderSize; ++b) marker[border[b]] = -2 - b;
+      std::uint64_t masks[PATTERN_ORDER];
+      std::fill(masks, masks + own, 0);
+      for (std::int32_t i = 0; i < couplings; ++i) {
+        const std::int32_t q = coupledTo[i];
+        const std::int32_t row = q <= last ? q - first : own - 2 - marker[q];
+        masks[coupledFrom[i]] |= std::uint64_t{1} << row;
+      }
+      s->pattern[f] = FileLeafPattern(&book, masks, own);
+      ok = s->pattern[f] >= 0;
+    }
   }
   Release(marker);
-  if (!ok) {
+  if (!ok || !ClosePatternBook(&book, s)) {
+    ReleasePatternBook(&book);
     ReleaseFrontStructure(s);
     return false;
   }
   s->factorStart[0] = 0;
   for (std::int32_t f = 0; f < t.fronts; ++f) {
-    const std::int64_t order = Order(t, *s, f);
-    const std::int64_t own = t.size[f];
-    s->factorStart[f + 1] = s->factorStart[f] + own * order - own * (own - 1) / 2;
+    const std::int32_t order = Order(t, *s, f);
+    const std::int32_t own = t.size[f];
+    const std::uint64_t* masks = ColumnMasks(*s, f);
+    std::int64_t columns = 0;
+    for (std::int32_t j = 0; j < own; ++j) columns += ColumnLength(masks, order, j);
+    s->factorStart[f + 1] = s->factorStart[f] + columns;
   }
   return true;
 }
@@ -328,9 +372,14 @@ bool DoFront(Factorisation& w, std::int32_t f, double* top, double* destination,
     }
   }
   double* column = w.factor + s.factorStart[f];
-  for (std::int32_t j = 0; j < own; ++j) {
-    std::memcpy(column, front + j * ld + j, static_cast<std::size_t>(order - j) * sizeof(double));
-    column += order - j;
+  const std::uint64_t* masks = ColumnMasks(s, f);
+  if (masks != nullptr) {
+    CompressColumns(front, ld, masks, own, column);
+  } else {
+    for (std::int32_t j = 0; j < own; ++j) {
+      std::memcpy(column, front + j * ld + j, static_cast<std::size_t>(order - j) * sizeof(double));
+      column += order - j;
+    }
   }
   // The update matrix, packed (front_kernels.h). Its destination may lie
   // below the front and overlap it, never above: column a lands at or below

@@ -9,12 +9,16 @@
 // What the symbolic pass finds before anything large is allocated. The
 // order of front f is size[f] + its border; its factor columns are stored
 // one after another from factorStart[f], column j from its diagonal down:
-// order - j doubles.
+// order - j doubles, or for a leaf with a pattern the diagonal and the rows
+// of column j's mask (leaf_patterns.h).
 struct FrontStructure {
   std::int64_t* borderStart;  // fronts + 1 entries
   std::int32_t* border;       // per front, ascending: the positions above its
                               // subtree that its update matrix reaches
   std::int64_t* factorStart;  // fronts + 1 entries
+  std::int32_t* pattern;        // per front: its leaf pattern, or -1 (dense columns)
+  std::int64_t* patternStart;   // per pattern + 1: where its masks begin
+  std::uint64_t* masks;         // per pattern, one per own column
 };
 
 enum SparseOutcome {

@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "analysis/sparse/sparse_solves.h"
+#include "analysis/sparse/leaf_patterns.h"
 #include "analysis/solver_heap.h"
 #include "analysis/sparse/subtree_split.h"
 
@@ -54,6 +55,35 @@ void ReportProgress(Solve& w, bool backward) {
   ReportProgress(w.control, static_cast<float>(backward ? w.t.fronts + done : done) / steps);
 }
 
+// Forward through the columns of a leaf with a pattern, as ForwardFront
+// does with dense ones: `v` its own values, `y` its border's. The rows a
+// column leaves out are zero, and every value takes the others in the same
+// order.
+void ForwardLeaf(const double* column, const std::uint64_t* masks, std::int32_t own, bool solveOwn,
+                 std::int32_t from, std::int32_t to, double* v, double* y) {
+  const std::uint64_t ownRows = RowsBelow(own);
+  const std::uint64_t inRange = RowsBelow(own + to) & ~RowsBelow(own + from);
+  for (std::int32_t j = 0; j < own; ++j) {
+    const std::uint64_t rows = masks[j];
+    const double* held = column + 1;
+    double value = v[j];
+    if (solveOwn) {
+      value = value / column[0];
+      v[j] = value;
+      for (std::uint64_t left = rows & ownRows; left != 0; left &= left - 1) {
+        v[__builtin_ctzll(left)] -= *held++ * value;
+      }
+    } else {
+      held += CountRows(rows & ownRows);
+    }
+    held += CountRows(rows & ~ownRows & RowsBelow(own + from));  // border rows before `from`
+    for (std::uint64_t left = rows & inRange; left != 0; left &= left - 1) {
+      y[__builtin_ctzll(left) - own] -= *held++ * value;
+    }
+    column += 1 + CountRows(rows);
+  }
+}
+
 // Forward through front f. The updates of border rows from `from` to
 // `to` - 1 (counted within the border) are done; the front's own values
 // are solved only if `solveOwn`, and read as they are otherwise. The
@@ -61,6 +91,7 @@ void ReportProgress(Solve& w, bool backward) {
 // scattered back once: each takes the same updates in the same order as
 // in place.
 void ForwardFront(const Solve& w, std::int32_t f, bool solveOwn, std::int32_t from, std::int32_t to, double* y) {
+  if (!solveOwn && from == to) return;
   const EliminationTree& t = w.t;
   const std::int32_t own = t.size[f];
   const std::int32_t order = own + BorderSize(w.s, f);
@@ -68,17 +99,22 @@ void ForwardFront(const Solve& w, std::int32_t f, bool solveOwn, std::int32_t fr
   double* x = w.x;
   double* v = x + t.first[f];
   for (std::int32_t b = from; b < to; ++b) y[b] = x[border[b]];
-  // Column j starts at its diagonal: element i of it is column[i - j].
   const double* column = w.factor + w.s.factorStart[f];
-  for (std::int32_t j = 0; j < own; column += order - j, ++j) {
-    double value = v[j];
-    if (solveOwn) {
-      value = value / column[0];
-      v[j] = value;
-      for (std::int32_t i = j + 1; i < own; ++i) v[i] = v[i] - column[i - j] * value;
+  const std::uint64_t* masks = ColumnMasks(w.s, f);
+  if (masks != nullptr) {
+    ForwardLeaf(column, masks, own, solveOwn, from, to, v, y);
+  } else {
+    // Column j starts at its diagonal: element i of it is column[i - j].
+    for (std::int32_t j = 0; j < own; column += order - j, ++j) {
+      double value = v[j];
+      if (solveOwn) {
+        value = value / column[0];
+        v[j] = value;
+        for (std::int32_t i = j + 1; i < own; ++i) v[i] = v[i] - column[i - j] * value;
+      }
+      const double* below = column + own - j;
+      for (std::int32_t b = from; b < to; ++b) y[b] = y[b] - below[b] * value;
     }
-    const double* below = column + own - j;
-    for (std::int32_t b = from; b < to; ++b) y[b] = y[b] - below[b] * value;
   }
   for (std::int32_t b = from; b < to; ++b) x[border[b]] = y[b];
 }
@@ -101,6 +137,28 @@ double Dot(const double* a, const double* b, std::int32_t n) {
   return (s0 + s1) + (s2 + s3);
 }
 
+// Backward through the columns of a leaf with a pattern, as BackwardFront
+// does with dense ones, `y` its own values and its border's. Each held row
+// enters the running sum that Dot gives it (by its distance from the
+// diagonal, modulo 4), in increasing order; the rows left out are zero.
+void BackwardLeaf(const double* end, const std::uint64_t* masks, std::int32_t own, double* y) {
+  const double* column = end;
+  for (std::int32_t j = own - 1; j >= 0; --j) {
+    const std::uint64_t rows = masks[j];
+    column -= 1 + CountRows(rows);
+    const std::uint64_t next = RowsBelow(j + 2) & ~RowsBelow(j + 1);
+    const double* held = column + 1 + ((rows & next) != 0);
+    double sums[4] = {0.0, 0.0, 0.0, 0.0};
+    for (std::uint64_t left = rows & ~next; left != 0; left &= left - 1, ++held) {
+      const int r = __builtin_ctzll(left);
+      sums[(r - j - 2) & 3] += *held * y[r];
+    }
+    double value = y[j] - ((sums[0] + sums[1]) + (sums[2] + sums[3]));
+    if ((rows & next) != 0) value = value - column[1] * y[j + 1];
+    y[j] = value / column[0];
+  }
+}
+
 // Backward through front f, with its own values and its border's gathered
 // into `y` (the front's order of doubles). The value just solved enters
 // each sum last, so the rest of the sum need not wait for it.
@@ -113,11 +171,16 @@ void BackwardFront(const Solve& w, std::int32_t f, double* y) {
   for (std::int32_t i = 0; i < own; ++i) y[i] = v[i];
   for (std::int32_t i = own; i < order; ++i) y[i] = w.x[border[i - own]];
   const double* column = w.factor + w.s.factorStart[f + 1];
-  for (std::int32_t j = own - 1; j >= 0; --j) {
-    column -= order - j;
-    double value = y[j];
-    if (j + 1 < order) value = (value - Dot(column + 2, y + j + 2, order - j - 2)) - column[1] * y[j + 1];
-    y[j] = value / column[0];
+  const std::uint64_t* masks = ColumnMasks(w.s, f);
+  if (masks != nullptr) {
+    BackwardLeaf(column, masks, own, y);
+  } else {
+    for (std::int32_t j = own - 1; j >= 0; --j) {
+      column -= order - j;
+      double value = y[j];
+      if (j + 1 < order) value = (value - Dot(column + 2, y + j + 2, order - j - 2)) - column[1] * y[j + 1];
+      y[j] = value / column[0];
+    }
   }
   for (std::int32_t i = 0; i < own; ++i) v[i] = y[i];
 }

@@ -3,6 +3,7 @@
 // memory and abandon.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,9 @@
 #include "analysis/vector_width.h"
 #include "analysis/thread/shared_state.h"
 #include "analysis/solver_heap.h"
+#include "analysis/sparse/leaf_patterns.h"
+#include "analysis/sparse/multifrontal.h"
+#include "analysis/sparse/nested_dissection.h"
 #include "analysis/sparse/sparse_engine.h"
 #include "host/host_window.h"
 #include "image/image_surface.h"
@@ -170,6 +174,76 @@ TEST(SparseEngine, AgreesWithTheExactEngineOnGeneratedPicturesOnAnyThreadCount) 
   }
   ClearPicture();
   EXPECT_GT(compared, 90);
+}
+
+// The rows of column j of L below its diagonal for the system of `tree` in
+// its order, by the elimination tree: the column's own couplings below it,
+// and each earlier column's rows that column j is the first of.
+std::vector<std::vector<std::int32_t>> ColumnRows(const EliminationTree& tree, const NodeRecord* nodes) {
+  std::vector<std::vector<std::int32_t>> rows(tree.unknowns);
+  std::vector<std::vector<std::int32_t>> children(tree.unknowns);
+  for (std::int32_t j = 0; j < tree.unknowns; ++j) {
+    std::vector<std::int32_t> column;
+    const NodeRecord& node = nodes[tree.nodeAt[j]];
+    for (const std::int32_t code : {node.north, node.south, node.west, node.east}) {
+      if (code >= 0 && tree.position[code] > j) column.push_back(tree.position[code]);
+    }
+    for (const std::int32_t c : children[j]) {
+      for (const std::int32_t r : rows[c]) {
+        if (r > j) column.push_back(r);
+      }
+    }
+    std::sort(column.begin(), column.end());
+    column.erase(std::unique(column.begin(), column.end()), column.end());
+    if (!column.empty()) children[column.front()].push_back(j);
+    rows[j] = column;
+  }
+  return rows;
+}
+
+// A leaf's columns keep exactly the rows the elimination fills (none lost,
+// which would change the potentials, and no zero kept); every other front
+// keeps at least those.
+TEST(SparseEngine, LeavesStoreExactlyTheRowsTheEliminationFills) {
+  Rng rng(20270103);
+  std::int64_t leafEntries = 0, denseLeafEntries = 0;
+  int pictures = 0;
+  for (int round = 0; round < 3; ++round) {
+    for (const PictureKind& kind : kPictureKinds) {
+      kind.draw(rng);
+      ConductorGrid* grid = BuildConductorGrid();
+      if (grid == nullptr) continue;  // a picture without conductor
+      NodeRecord* nodes = BuildNodeTable(grid);
+      ++pictures;
+      EliminationTree tree;
+      ASSERT_TRUE(OrderByNestedDissection(grid, nodes, grid->nodeCount, 1, &tree));
+      FrontStructure structure;
+      ASSERT_TRUE(AnalyseFronts(tree, nodes, &structure));
+      const std::vector<std::vector<std::int32_t>> rows = ColumnRows(tree, nodes);
+      for (std::int32_t f = 0; f < tree.fronts; ++f) {
+        std::int64_t filled = 0;
+        for (std::int32_t p = tree.first[f]; p < tree.first[f] + tree.size[f]; ++p) filled += 1 + rows[p].size();
+        const std::int64_t stored = structure.factorStart[f + 1] - structure.factorStart[f];
+        const std::int64_t own = tree.size[f];
+        const std::int64_t order = own + BorderSize(structure, f);
+        if (tree.subtree[f] == 1 && order <= PATTERN_ORDER) {
+          EXPECT_EQ(stored, filled) << kind.name << " picture, round " << round << ", leaf " << f;
+          leafEntries += stored;
+          denseLeafEntries += own * order - own * (own - 1) / 2;
+        } else {
+          EXPECT_GE(stored, filled) << kind.name << " picture, round " << round << ", front " << f;
+        }
+      }
+      ReleaseFrontStructure(&structure);
+      ReleaseEliminationTree(&tree);
+      std::free(nodes);
+      std::free(grid);
+    }
+  }
+  ClearPicture();
+  EXPECT_GT(pictures, 20);
+  // Dense leaves would hold about twice as much on these pictures.
+  EXPECT_LT(leafEntries, denseLeafEntries * 3 / 4);
 }
 
 struct Example {

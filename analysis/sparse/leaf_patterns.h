@@ -1,0 +1,76 @@
+// The row patterns of the dissection's leaves. A leaf is factored as a
+// dense front like every other, but about half of what its columns would
+// hold is zero whatever the values: its unknowns are a small patch of the
+// picture, coupled to each other and to its border only along the lattice.
+// The factor keeps of a leaf's column its diagonal and the rows below it
+// that the elimination reaches; the leaf's pattern says which, one bit a
+// row of the front (its own unknowns first, then its border). Leaves of one
+// shape share one pattern, so the patterns take next to no memory.
+//
+// A row left out is an exact zero of the dense front (every product that
+// reaches it has a zero factor), and a solve that skips it meets the other
+// values in the same order: subtracting or adding that zero would change
+// nothing, as no value or running sum of the solves is ever -0. The bits do
+// not change.
+#pragma once
+#include <cstdint>
+
+#include "analysis/sparse/multifrontal.h"
+
+// Leaves up to this order have a pattern (a bit per row); larger ones are
+// stored dense.
+constexpr std::int32_t PATTERN_ORDER = 64;
+
+// The patterns the symbolic pass has met so far, each once.
+struct PatternBook {
+  std::int32_t count = 0;
+  std::int32_t slots = 0;
+  std::int32_t* table = nullptr;   // slots: pattern by hash, -1 free; at most half full
+  std::int64_t* start = nullptr;   // count + 1 used: where each pattern's masks begin in pool
+  std::uint64_t* pool = nullptr;
+};
+
+// Room for up to `leaves` patterns of `columns` masks in all. False when
+// memory ran out (nothing is left allocated then).
+bool OpenPatternBook(PatternBook* book, std::int32_t leaves, std::int64_t columns);
+// The number of the pattern of a leaf with `own` unknowns whose masks[j]
+// holds, on entry, the rows below j that unknown j is coupled to: the
+// elimination's rows are added to them, and a new pattern is filed. -1
+// when memory ran out.
+std::int32_t FileLeafPattern(PatternBook* book, std::uint64_t* masks, std::int32_t own);
+// Moves the patterns into structure->patternStart and masks, in memory of
+// their size; the book is released either way. False when memory ran out.
+bool ClosePatternBook(PatternBook* book, FrontStructure* structure);
+void ReleasePatternBook(PatternBook* book);
+
+// The columns of a leaf as its pattern keeps them, from its dense front
+// (column j at front + j * ld), one after another into `held`.
+void CompressColumns(const double* front, std::int64_t ld, const std::uint64_t* masks, std::int32_t own,
+                     double* held);
+// The rows a mask holds. Spelled out: the processors the program must run
+// on need not count bits in one instruction, and the library call would
+// cost more than this.
+inline std::int32_t CountRows(std::uint64_t mask) {
+  mask = mask - ((mask >> 1) & 0x5555555555555555u);
+  mask = (mask & 0x3333333333333333u) + ((mask >> 2) & 0x3333333333333333u);
+  mask = (mask + (mask >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<std::int32_t>((mask * 0x0101010101010101u) >> 56);
+}
+
+// The rows below r (the low r bits of a mask).
+inline std::uint64_t RowsBelow(std::int32_t r) {
+  return r >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << r) - 1;
+}
+
+// Front f's masks, one per own column (bit r: row r is held), or null when
+// its columns are dense.
+inline const std::uint64_t* ColumnMasks(const FrontStructure& s, std::int32_t f) {
+  const std::int32_t p = s.pattern[f];
+  return p < 0 ? nullptr : s.masks + s.patternStart[p];
+}
+
+// Doubles that column j of a front of `order` holds: its diagonal and the
+// rows below it, all of them or those of its mask.
+inline std::int64_t ColumnLength(const std::uint64_t* masks, std::int32_t order, std::int32_t j) {
+  return masks == nullptr ? order - j : 1 + CountRows(masks[j]);
+}
