@@ -17,9 +17,10 @@ KernelRate TimeUpdateTrailing(std::int32_t order, std::int32_t panel, std::int32
   // Diagonally dominant, so the panel's pivots are positive; every entry
   // (above the diagonal and the spare rows too) holds a number, as the
   // kernels require.
-  std::vector<double> front(static_cast<std::size_t>(ld * order));
+  std::vector<double> front(static_cast<std::size_t>(FrontSize(order)));
   for (std::int32_t j = 0; j < order; ++j) {
-    for (std::int64_t i = 0; i < ld; ++i) front[j * ld + i] = i == j ? order : 1.0 / (1.0 + std::abs(i - j));
+    double* column = FrontColumn(front.data(), ld, j);
+    for (std::int64_t i = FirstStoredRow(j); i < ld; ++i) column[i] = i == j ? order : 1.0 / (1.0 + std::abs(i - j));
   }
   if (!FactorColumns(front.data(), ld, order, 0, panel)) return rate;
   std::vector<double> pack(static_cast<std::size_t>(order - panel + PACK_ROWS) * panel);

@@ -9,11 +9,11 @@
 //   for each pivot k: c[r][t] = c[r][t] - a[b][k][r] * a[col t][k]
 //
 // A tile loads and stores all of its PACK_ROWS x T entries, so entries
-// above the diagonal inside a tile (a tile starts up to two row blocks
-// above the diagonal of its columns) and the spare rows below the last are
-// read and computed too. They must hold numbers before the first update:
-// AssembleFront clears every column from two row blocks above its
-// diagonal down through the spare rows. What they come to never reaches an
+// above the diagonal inside a tile (a tile starts less than two row blocks
+// above the diagonal of its columns: the rows a column stores,
+// front_kernels.h) and the spare rows below the last are read and computed
+// too. They must hold numbers before the first update: AssembleFront
+// clears every stored row. What they come to never reaches an
 // entry on or below the diagonal (each lane is an entry of its own), and
 // neither the factor nor an update matrix takes them.
 #include "analysis/sparse/front_kernels.h"
@@ -30,7 +30,8 @@
 
 namespace {
 
-using Tile = void (*)(double* c, std::int64_t ld, const double* a, const double* const* b,
+// c[t] + row: the tile's first entry in its column t.
+using Tile = void (*)(double* const* c, std::int64_t row, const double* a, const double* const* b,
                       std::int32_t depth, std::int32_t columns);
 
 // The right edge of the trailing matrix takes narrower tiles, one column at
@@ -38,11 +39,11 @@ using Tile = void (*)(double* c, std::int64_t ld, const double* a, const double*
 
 // ---- 2 doubles (SSE2, SIMD128): tiles of 8 x 2 --------------------------------------
 
-void Tile2(double* c, std::int64_t ld, const double* a, const double* const* b, std::int32_t depth,
+void Tile2(double* const* c, std::int64_t row, const double* a, const double* const* b, std::int32_t depth,
            std::int32_t columns) {
   if (columns != 2) {
     for (std::int32_t t = 0; t < columns; ++t) {
-      double* column = c + t * ld;
+      double* column = c[t] + row;
       DoublePair acc[4];
       for (int p = 0; p < 4; ++p) acc[p] = LoadPair(column + 2 * p);
       for (std::int32_t k = 0; k < depth; ++k) {
@@ -56,9 +57,11 @@ void Tile2(double* c, std::int64_t ld, const double* a, const double* const* b, 
     return;
   }
   DoublePair c0[4], c1[4];
+  double* first = c[0] + row;
+  double* second = c[1] + row;
   for (int p = 0; p < 4; ++p) {
-    c0[p] = LoadPair(c + 2 * p);
-    c1[p] = LoadPair(c + ld + 2 * p);
+    c0[p] = LoadPair(first + 2 * p);
+    c1[p] = LoadPair(second + 2 * p);
   }
   for (std::int32_t k = 0; k < depth; ++k) {
     const double* ak = a + k * PACK_ROWS;
@@ -71,8 +74,8 @@ void Tile2(double* c, std::int64_t ld, const double* a, const double* const* b, 
     }
   }
   for (int p = 0; p < 4; ++p) {
-    StorePair(c + 2 * p, c0[p]);
-    StorePair(c + ld + 2 * p, c1[p]);
+    StorePair(first + 2 * p, c0[p]);
+    StorePair(second + 2 * p, c1[p]);
   }
 }
 
@@ -80,12 +83,12 @@ void Tile2(double* c, std::int64_t ld, const double* a, const double* const* b, 
 
 // ---- 4 doubles (AVX): tiles of 8 x 4 --------------------------------------
 
-__attribute__((target("avx"))) void Tile4(double* c, std::int64_t ld, const double* a,
+__attribute__((target("avx"))) void Tile4(double* const* c, std::int64_t row, const double* a,
                                           const double* const* b, std::int32_t depth,
                                           std::int32_t columns) {
   if (columns != 4) {
     for (std::int32_t t = 0; t < columns; ++t) {
-      double* column = c + t * ld;
+      double* column = c[t] + row;
       __m256d lo = _mm256_loadu_pd(column), hi = _mm256_loadu_pd(column + 4);
       for (std::int32_t k = 0; k < depth; ++k) {
         const __m256d scale = _mm256_set1_pd(b[t][k * PACK_ROWS]);
@@ -99,8 +102,8 @@ __attribute__((target("avx"))) void Tile4(double* c, std::int64_t ld, const doub
   }
   __m256d lo[4], hi[4];
   for (int t = 0; t < 4; ++t) {
-    lo[t] = _mm256_loadu_pd(c + t * ld);
-    hi[t] = _mm256_loadu_pd(c + t * ld + 4);
+    lo[t] = _mm256_loadu_pd(c[t] + row);
+    hi[t] = _mm256_loadu_pd(c[t] + row + 4);
   }
   const double* b0 = b[0];
   const double* b1 = b[1];
@@ -124,35 +127,35 @@ __attribute__((target("avx"))) void Tile4(double* c, std::int64_t ld, const doub
     hi[3] = _mm256_sub_pd(hi[3], _mm256_mul_pd(vhi, s3));
   }
   for (int t = 0; t < 4; ++t) {
-    _mm256_storeu_pd(c + t * ld, lo[t]);
-    _mm256_storeu_pd(c + t * ld + 4, hi[t]);
+    _mm256_storeu_pd(c[t] + row, lo[t]);
+    _mm256_storeu_pd(c[t] + row + 4, hi[t]);
   }
 }
 
 // ---- 8 doubles (AVX-512F): tiles of 8 x 8 ---------------------------------
 
-__attribute__((target("avx512f"))) void Tile8(double* c, std::int64_t ld, const double* a,
+__attribute__((target("avx512f"))) void Tile8(double* const* c, std::int64_t row, const double* a,
                                               const double* const* b, std::int32_t depth,
                                               std::int32_t columns) {
   if (columns != 8) {
     for (std::int32_t t = 0; t < columns; ++t) {
-      __m512d acc = _mm512_loadu_pd(c + t * ld);
+      __m512d acc = _mm512_loadu_pd(c[t] + row);
       for (std::int32_t k = 0; k < depth; ++k) {
         acc = _mm512_sub_pd(acc, _mm512_mul_pd(_mm512_loadu_pd(a + k * PACK_ROWS),
                                                _mm512_set1_pd(b[t][k * PACK_ROWS])));
       }
-      _mm512_storeu_pd(c + t * ld, acc);
+      _mm512_storeu_pd(c[t] + row, acc);
     }
     return;
   }
   __m512d acc[8];
-  for (int t = 0; t < 8; ++t) acc[t] = _mm512_loadu_pd(c + t * ld);
+  for (int t = 0; t < 8; ++t) acc[t] = _mm512_loadu_pd(c[t] + row);
   for (std::int32_t k = 0; k < depth; ++k) {
     const std::int32_t at = k * PACK_ROWS;
     const __m512d v = _mm512_loadu_pd(a + at);
     for (int t = 0; t < 8; ++t) acc[t] = _mm512_sub_pd(acc[t], _mm512_mul_pd(v, _mm512_set1_pd(b[t][at])));
   }
-  for (int t = 0; t < 8; ++t) _mm512_storeu_pd(c + t * ld, acc[t]);
+  for (int t = 0; t < 8; ++t) _mm512_storeu_pd(c[t] + row, acc[t]);
 }
 
 #endif
@@ -165,7 +168,7 @@ __attribute__((target("avx512f"))) void Tile8(double* c, std::int64_t ld, const 
 __attribute__((always_inline)) inline bool FactorColumnsLoop(double* front, std::int64_t ld, std::int32_t order,
                                                              std::int32_t p0, std::int32_t p1) {
   for (std::int32_t j = p0; j < p1; ++j) {
-    double* column = front + j * ld;
+    double* column = FrontColumn(front, ld, j);
     const double pivot = column[j];
     if (!(pivot > 0.0)) return false;
     const double root = std::sqrt(pivot);
@@ -173,7 +176,7 @@ __attribute__((always_inline)) inline bool FactorColumnsLoop(double* front, std:
     const double inverse = 1.0 / root;
     for (std::int32_t i = j + 1; i < order; ++i) column[i] = column[i] * inverse;
     for (std::int32_t k = j + 1; k < p1; ++k) {
-      double* later = front + k * ld;
+      double* later = FrontColumn(front, ld, k);
       const double scale = column[k];
       for (std::int32_t i = k; i < order; ++i) later[i] = later[i] - column[i] * scale;
     }
@@ -185,7 +188,7 @@ __attribute__((always_inline)) inline void AddUpdateLoop(double* front, std::int
                                                          std::int32_t m, const std::int32_t* rel,
                                                          const std::int32_t* runs) {
   for (std::int32_t a = 0; a < m; ++a) {
-    double* column = front + rel[a] * ld;
+    double* column = FrontColumn(front, ld, rel[a]);
     const double* source = update + UpdateColumn(a, m) - a;  // source[b]: row b
     for (std::int32_t b = a; b < m; b = runs[b] + 1) {
       double* target = column + rel[b];
@@ -274,7 +277,7 @@ void PackPanel(const double* front, std::int64_t ld, std::int32_t order, std::in
   for (std::int32_t b = 0; b < blocks; ++b) {
     double* block = pack + static_cast<std::int64_t>(b) * depth * PACK_ROWS;
     for (std::int32_t k = 0; k < depth; ++k) {
-      const double* column = front + (p0 + k) * ld + p1 + b * PACK_ROWS;
+      const double* column = FrontColumn(front, ld, p0 + k) + p1 + b * PACK_ROWS;
       for (std::int32_t r = 0; r < PACK_ROWS; ++r) {
         block[k * PACK_ROWS + r] = b * PACK_ROWS + r < rows ? column[r] : 0.0;
       }
@@ -292,15 +295,17 @@ void UpdateTrailing(double* front, std::int64_t ld, std::int32_t order, std::int
   const Tile tile = TileFor(width);
   const std::int32_t tileColumns = width;
   const double* b[VECTOR_8];
+  double* c[VECTOR_8];
   for (std::int32_t j0 = p1 + part * tileColumns; j0 < columnEnd; j0 += parts * tileColumns) {
     const std::int32_t columns = std::min(tileColumns, columnEnd - j0);
     for (std::int32_t t = 0; t < columns; ++t) {
       const std::int32_t row = j0 + t - p1;
       b[t] = pack + static_cast<std::int64_t>(row / PACK_ROWS) * depth * PACK_ROWS + row % PACK_ROWS;
+      c[t] = FrontColumn(front, ld, j0 + t);
     }
     for (std::int32_t block = (j0 - p1) / PACK_ROWS; block < blocks; ++block) {
-      tile(front + j0 * ld + p1 + block * PACK_ROWS, ld,
-           pack + static_cast<std::int64_t>(block) * depth * PACK_ROWS, b, depth, columns);
+      tile(c, p1 + block * PACK_ROWS, pack + static_cast<std::int64_t>(block) * depth * PACK_ROWS, b, depth,
+           columns);
     }
   }
 }

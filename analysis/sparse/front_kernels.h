@@ -9,12 +9,48 @@
 // Rows of the packed panel come in blocks of this many.
 constexpr std::int32_t PACK_ROWS = 8;
 
-// A front is stored by columns, `ld` doubles apart; ld is at least the
-// front's order rounded up to PACK_ROWS, plus PACK_ROWS of spare rows that
-// the kernels may write.
+// A front is stored by columns, one after another. Its rows run to `ld`:
+// the front's order rounded up to PACK_ROWS, plus PACK_ROWS of spare rows
+// that the kernels may write.
 inline std::int64_t FrontLeading(std::int32_t order) {
   return (static_cast<std::int64_t>(order) + 2 * PACK_ROWS - 1) / PACK_ROWS * PACK_ROWS;
 }
+
+// Column j holds its rows from two row blocks above the block of its
+// diagonal on, as high as a tile reaches (front_kernels.cpp): only the
+// lower triangle and that band, about half of the square.
+//
+//        j ->
+//     +--+
+//     |  |--+            each column from FirstStoredRow(j) down to ld - 1
+//     |  |  |--+
+//     |  |  |  |--
+//     |  |  |  |  ...
+//
+inline std::int64_t FirstStoredRow(std::int32_t j) {
+  return (j / PACK_ROWS >= 2 ? j / PACK_ROWS - 2 : 0) * static_cast<std::int64_t>(PACK_ROWS);
+}
+
+// Doubles stored for the columns before j. Of block b's columns, the first
+// rows left out are PACK_ROWS * (b - 2) each, from b = 3 on.
+inline std::int64_t ColumnsBefore(std::int64_t ld, std::int32_t j) {
+  const std::int64_t q = j / PACK_ROWS;
+  const std::int64_t rest = j % PACK_ROWS;
+  const std::int64_t fullBlocks = q >= 3 ? (q - 3) * (q - 2) / 2 : 0;
+  const std::int64_t partBlock = rest * (q >= 2 ? q - 2 : 0);
+  return j * ld - PACK_ROWS * (PACK_ROWS * fullBlocks + partBlock);
+}
+
+// Column j of a front: element i is its row i, FirstStoredRow(j) <= i < ld.
+inline double* FrontColumn(double* front, std::int64_t ld, std::int32_t j) {
+  return front + ColumnsBefore(ld, j) - FirstStoredRow(j);
+}
+inline const double* FrontColumn(const double* front, std::int64_t ld, std::int32_t j) {
+  return front + ColumnsBefore(ld, j) - FirstStoredRow(j);
+}
+
+// Doubles of a front of `order`.
+inline std::int64_t FrontSize(std::int32_t order) { return ColumnsBefore(FrontLeading(order), order); }
 
 // Columns p0 .. p1 - 1 of a front, one by one: the pivot's square root,
 // the column below it times that root's reciprocal (one division a column:

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "analysis/solver_heap.h"
+#include "analysis/sparse/front_kernels.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ std::int32_t FileLeafPattern(PatternBook* book, std::uint64_t* masks, std::int32
 void CompressColumns(const double* front, std::int64_t ld, const std::uint64_t* masks, std::int32_t own,
                      double* held) {
   for (std::int32_t j = 0; j < own; ++j) {
-    const double* column = front + j * ld;
+    const double* column = FrontColumn(front, ld, j);
     *held++ = column[j];
     for (std::uint64_t rows = masks[j]; rows != 0; rows &= rows - 1) *held++ = column[__builtin_ctzll(rows)];
   }

@@ -44,7 +44,7 @@ bool ClosePatternBook(PatternBook* book, FrontStructure* structure);
 void ReleasePatternBook(PatternBook* book);
 
 // The columns of a leaf as its pattern keeps them, from its dense front
-// (column j at front + j * ld), one after another into `held`.
+// (front_kernels.h), one after another into `held`.
 void CompressColumns(const double* front, std::int64_t ld, const std::uint64_t* masks, std::int32_t own,
                      double* held);
 // The rows a mask holds. Spelled out: the processors the program must run

@@ -294,29 +294,25 @@ void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::i
     if (q <= mapped) return rowAt[q];
     return own + static_cast<std::int32_t>(std::lower_bound(beyond, borderEnd, q) - border);
   };
-  // Only on and below the diagonal is read; the kernels' tiles start up to
-  // two row blocks above it, and those rows must hold numbers too. The
-  // first columns are cleared whole, in one piece.
-  const std::int32_t whole = std::min<std::int32_t>(order, 2 * PACK_ROWS + 1);
-  std::memset(front, 0, static_cast<std::size_t>(whole * ld) * sizeof(double));
-  for (std::int32_t j = whole; j < order; ++j) {
-    const std::int64_t from = j - 2 * PACK_ROWS;
-    std::memset(front + j * ld + from, 0, static_cast<std::size_t>(ld - from) * sizeof(double));
-  }
+  // Only on and below the diagonal is read, but the kernels' tiles reach
+  // every row a column stores, and those must hold numbers too: the whole
+  // front is cleared, in one piece.
+  std::memset(front, 0, static_cast<std::size_t>(FrontSize(order)) * sizeof(double));
   for (std::int32_t j = 0; j < own; ++j) {
     const std::int32_t p = first + j;
     const NodeRecord& node = w.nodes[t.nodeAt[p]];
+    double* column = FrontColumn(front, ld, j);
     std::int32_t coupled = 0;
     for (const std::int32_t code : {node.north, node.south, node.west, node.east}) {
       if (code >= 0) {
         ++coupled;
         const std::int32_t q = t.position[code];
-        if (q > p) front[j * ld + rowOf(q)] = -1.0;
+        if (q > p) column[rowOf(q)] = -1.0;
       } else if (code == CELL_RED_TERMINAL || code == CELL_BLUE_TERMINAL) {
         ++coupled;
       }
     }
-    front[j * ld + j] = static_cast<double>(coupled);
+    column[j] = static_cast<double>(coupled);
   }
   std::int32_t children[2];
   const std::int32_t count = Children(t, f, children);
@@ -377,7 +373,7 @@ bool DoFront(Factorisation& w, std::int32_t f, double* top, double* destination,
     CompressColumns(front, ld, masks, own, column);
   } else {
     for (std::int32_t j = 0; j < own; ++j) {
-      std::memcpy(column, front + j * ld + j, static_cast<std::size_t>(order - j) * sizeof(double));
+      std::memcpy(column, FrontColumn(front, ld, j) + j, static_cast<std::size_t>(order - j) * sizeof(double));
       column += order - j;
     }
   }
@@ -386,7 +382,7 @@ bool DoFront(Factorisation& w, std::int32_t f, double* top, double* destination,
   // where it is read, so no column is overwritten before it is moved.
   const std::int32_t m = order - own;
   for (std::int32_t a = 0; a < m; ++a) {
-    std::memmove(destination + UpdateColumn(a, m), front + (own + a) * ld + own + a,
+    std::memmove(destination + UpdateColumn(a, m), FrontColumn(front, ld, own + a) + own + a,
                  static_cast<std::size_t>(m - a) * sizeof(double));
   }
   w.updateAt[f] = destination;
@@ -411,7 +407,7 @@ std::int64_t WalkStack(const EliminationTree& t, const FrontStructure& s, const 
       if (owner[children[i]] == task) base = std::min(base, at[children[i]]);
     }
     const std::int32_t order = Order(t, s, f);
-    peak = std::max(peak, top + FrontLeading(order) * order);
+    peak = std::max(peak, top + FrontSize(order));
     const bool handedOff = task != TOP && f == to;
     if (!visit(f, top, base, handedOff)) return -1;
     const std::int64_t m = order - t.size[f];
