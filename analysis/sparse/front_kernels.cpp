@@ -274,12 +274,12 @@ void PackPanel(const double* front, std::int64_t ld, std::int32_t order, std::in
   const std::int32_t depth = p1 - p0;
   const std::int32_t rows = order - p1;
   const std::int32_t blocks = (rows + PACK_ROWS - 1) / PACK_ROWS;
-  for (std::int32_t b = 0; b < blocks; ++b) {
-    double* block = pack + static_cast<std::int64_t>(b) * depth * PACK_ROWS;
-    for (std::int32_t k = 0; k < depth; ++k) {
-      const double* column = FrontColumn(front, ld, p0 + k) + p1 + b * PACK_ROWS;
+  for (std::int32_t k = 0; k < depth; ++k) {
+    const double* column = FrontColumn(front, ld, p0 + k) + p1;
+    for (std::int32_t b = 0; b < blocks; ++b) {
+      double* block = pack + static_cast<std::int64_t>(b) * depth * PACK_ROWS + k * PACK_ROWS;
       for (std::int32_t r = 0; r < PACK_ROWS; ++r) {
-        block[k * PACK_ROWS + r] = b * PACK_ROWS + r < rows ? column[r] : 0.0;
+        block[r] = b * PACK_ROWS + r < rows ? column[b * PACK_ROWS + r] : 0.0;
       }
     }
   }

@@ -26,19 +26,24 @@ inline std::int64_t FrontLeading(std::int32_t order) {
 //     |  |  |--+
 //     |  |  |  |--
 //     |  |  |  |  ...
-//
-inline std::int64_t FirstStoredRow(std::int32_t j) {
-  return (j / PACK_ROWS >= 2 ? j / PACK_ROWS - 2 : 0) * static_cast<std::int64_t>(PACK_ROWS);
+
+// The blocks of rows column j leaves out above it: PACK_ROWS * this many.
+inline std::int64_t BlocksAbove(std::int32_t j) {
+  const std::int64_t block = j / PACK_ROWS;
+  return block >= 2 ? block - 2 : 0;
 }
 
-// Doubles stored for the columns before j. Of block b's columns, the first
-// rows left out are PACK_ROWS * (b - 2) each, from b = 3 on.
+inline std::int64_t FirstStoredRow(std::int32_t j) { return BlocksAbove(j) * PACK_ROWS; }
+
+// Doubles stored for the columns before j: the whole height ld for each,
+// less what each leaves out above it. Block b's columns leave out b - 2
+// row blocks each (from b = 3 on), so the full blocks before j's leave out
+// 1 + 2 + ... + (BlocksAbove(j) - 1) of them a column, j's block its own
+// share for the columns of it before j.
 inline std::int64_t ColumnsBefore(std::int64_t ld, std::int32_t j) {
-  const std::int64_t q = j / PACK_ROWS;
-  const std::int64_t rest = j % PACK_ROWS;
-  const std::int64_t fullBlocks = q >= 3 ? (q - 3) * (q - 2) / 2 : 0;
-  const std::int64_t partBlock = rest * (q >= 2 ? q - 2 : 0);
-  return j * ld - PACK_ROWS * (PACK_ROWS * fullBlocks + partBlock);
+  const std::int64_t above = BlocksAbove(j);
+  const std::int64_t inBlock = j % PACK_ROWS;
+  return j * ld - PACK_ROWS * (PACK_ROWS * (above * (above - 1) / 2) + inBlock * above);
 }
 
 // Column j of a front: element i is its row i, FirstStoredRow(j) <= i < ld.
