@@ -74,6 +74,7 @@
 #include "analysis/sparse/subtree_split.h"
 
 std::int32_t g_panelColumns = 32;
+std::int32_t g_longRowOrder = UINT16_MAX + 1;
 std::int32_t g_sharedFrontOrder = 256;
 
 namespace {
@@ -233,7 +234,6 @@ struct Factorisation {
   std::int32_t tasks = 0;
   std::int32_t taskRoot[MAX_TASKS] = {};
   std::int32_t* owner = nullptr;     // per front: the task whose subtree holds it, or TOP
-  double** updateAt = nullptr;       // per front: where its update matrix lies
   std::int64_t* stackAt = nullptr;   // per front: its update's offset in its thread's stack
   // The pieces of the blocks in MemoryPlan (rule 5).
   double* factor = nullptr;
@@ -242,7 +242,12 @@ struct Factorisation {
   std::int64_t handoffInFactor[MAX_TASKS] = {};  // its offset in the factor (rule 6), or -1
   double* pack[SPARSE_MAX_THREADS] = {};
   std::int32_t* rel[SPARSE_MAX_THREADS] = {};
-  std::int32_t* rowAt = nullptr;  // per position, its row in the front being built; one for all threads
+  // Per position, its row in the front being built; one for all threads.
+  // Two bytes a position (shortRowAt, in rowAt's room) when no front's
+  // order needs more.
+  bool shortRows = false;
+  std::int32_t* rowAt = nullptr;
+  std::uint16_t* shortRowAt = nullptr;
   std::atomic<std::int32_t> nextTask{0};
   std::atomic<bool> stop{false};
   std::atomic<bool> notPositive{false};
@@ -269,14 +274,24 @@ bool FactorPanel(double* front, std::int64_t ld, std::int32_t order, std::int32_
   return true;
 }
 
+// Where child c's update matrix lies, for a parent built on `stack`: a
+// task's root hands its update off, every other front leaves it on the
+// stack its parent is built on.
+const double* UpdateOf(const Factorisation& w, std::int32_t c, const double* stack) {
+  const std::int32_t task = w.owner[c];
+  if (task != TOP && w.taskRoot[task] == c) return w.handoff[task];
+  return stack + w.stackAt[c];
+}
+
 // The front's rows are its own unknowns, then its border in ascending
-// order. The rows of positions up to `mapped` are kept in w.rowAt: a task
+// order. The rows of positions up to `mapped` are kept in the row map: a task
 // maps the positions of its own subtree, which no other worker reaches
 // (rule 5). Those above it belong to the fronts above the tasks, which the
 // other workers' fronts reach too; they are looked up in the border. The
 // fronts above the tasks run after all tasks and map every position.
-void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::int64_t ld,
-                   std::int32_t* rel, std::int32_t mapped) {
+template <typename Row>
+void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::int64_t ld, const double* stack,
+                   std::int32_t* rel, std::int32_t mapped, Row* rowAt) {
   const EliminationTree& t = w.tree;
   const FrontStructure& s = w.structure;
   const std::int32_t order = Order(t, s, f);
@@ -284,13 +299,12 @@ void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::i
   const std::int32_t own = t.size[f];
   const std::int32_t* border = s.border + s.borderStart[f];
   const std::int32_t* borderEnd = border + (order - own);
-  std::int32_t* rowAt = w.rowAt;
-  for (std::int32_t p = first; p < first + own; ++p) rowAt[p] = p - first;
+  for (std::int32_t p = first; p < first + own; ++p) rowAt[p] = static_cast<Row>(p - first);
   const std::int32_t* beyond = border;  // the first border position above `mapped`
   for (; beyond < borderEnd && *beyond <= mapped; ++beyond) {
-    rowAt[*beyond] = own + static_cast<std::int32_t>(beyond - border);
+    rowAt[*beyond] = static_cast<Row>(own + (beyond - border));
   }
-  const auto rowOf = [&](std::int32_t q) {
+  const auto rowOf = [&](std::int32_t q) -> std::int32_t {
     if (q <= mapped) return rowAt[q];
     return own + static_cast<std::int32_t>(std::lower_bound(beyond, borderEnd, q) - border);
   };
@@ -336,13 +350,14 @@ void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::i
     for (std::int32_t b = m - 1; b >= 0; --b) {
       runs[b] = b + 1 < m && rel[b + 1] == rel[b] + 1 ? runs[b + 1] : b;
     }
-    AddUpdate(front, ld, w.updateAt[c], m, rel, runs);
+    AddUpdate(front, ld, UpdateOf(w, c, stack), m, rel, runs);
   }
 }
 
-// Builds and factors front f at `top`, stores its columns in the factor and
-// its update matrix at `destination`. False on a pivot that is not positive.
-bool DoFront(Factorisation& w, std::int32_t f, double* top, double* destination, int worker,
+// Builds and factors front f at `top` of `stack`, stores its columns in the
+// factor and its update matrix at `destination`. False on a pivot that is
+// not positive.
+bool DoFront(Factorisation& w, std::int32_t f, const double* stack, double* top, double* destination, int worker,
              std::int32_t mapped) {
   const EliminationTree& t = w.tree;
   const FrontStructure& s = w.structure;
@@ -350,7 +365,11 @@ bool DoFront(Factorisation& w, std::int32_t f, double* top, double* destination,
   const std::int32_t own = t.size[f];
   const std::int64_t ld = FrontLeading(order);
   double* front = top;
-  AssembleFront(w, f, front, ld, w.rel[worker], mapped);
+  if (w.shortRowAt != nullptr) {
+    AssembleFront(w, f, front, ld, stack, w.rel[worker], mapped, w.shortRowAt);
+  } else {
+    AssembleFront(w, f, front, ld, stack, w.rel[worker], mapped, w.rowAt);
+  }
   // Fronts above the tasks have the other threads to themselves: each
   // update is shared out by columns.
   const int parts = w.owner[f] == TOP && order >= g_sharedFrontOrder ? w.threads : 1;
@@ -385,7 +404,6 @@ bool DoFront(Factorisation& w, std::int32_t f, double* top, double* destination,
     std::memmove(destination + UpdateColumn(a, m), FrontColumn(front, ld, own + a) + own + a,
                  static_cast<std::size_t>(m - a) * sizeof(double));
   }
-  w.updateAt[f] = destination;
   return true;
 }
 
@@ -437,7 +455,7 @@ void RunFronts(Factorisation& w, int worker, std::int32_t task, std::int32_t fro
             [&](std::int32_t f, std::int64_t top, std::int64_t base, bool handedOff) {
               if (Stopped(w)) return false;
               double* destination = handedOff ? w.handoff[task] : stack + base;
-              if (!DoFront(w, f, stack + top, destination, worker, mapped)) {
+              if (!DoFront(w, f, stack, stack + top, destination, worker, mapped)) {
                 w.notPositive.store(true, std::memory_order_relaxed);
                 w.stop.store(true, std::memory_order_relaxed);
                 return false;
@@ -600,7 +618,8 @@ void PlanMemory(Factorisation& w, MemoryPlan* plan) {
   // A child's row in its parent for each of its rows, then their runs (AssembleFront).
   const std::int64_t relSize = 2 * (static_cast<std::int64_t>(largestOrder) + 1);
   for (int k = 0; k < w.workers; ++k) AddPiece(plan->indices, &w.rel[k], relSize);
-  AddPiece(plan->indices, &w.rowAt, t.unknowns);
+  w.shortRows = largestOrder < g_longRowOrder;
+  AddPiece(plan->indices, &w.rowAt, w.shortRows ? (static_cast<std::int64_t>(t.unknowns) + 1) / 2 : t.unknowns);
 }
 
 // The tasks on the workers, then the fronts above them.
@@ -622,13 +641,12 @@ SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, co
   w.threads = std::max(1, std::min(threads, SPARSE_MAX_THREADS));
   auto* subtreeWork = Take<std::int64_t>(t.fronts);
   w.owner = Take<std::int32_t>(t.fronts);
-  w.updateAt = Take<double*>(t.fronts);
   w.stackAt = Take<std::int64_t>(t.fronts);
   double* factor = nullptr;
   double* work = nullptr;
   std::int32_t* indices = nullptr;
   SparseOutcome outcome = SPARSE_NO_MEMORY;
-  if (subtreeWork != nullptr && w.owner != nullptr && w.updateAt != nullptr && w.stackAt != nullptr) {
+  if (subtreeWork != nullptr && w.owner != nullptr && w.stackAt != nullptr) {
     Schedule(w, subtreeWork);
     Release(subtreeWork);
     MemoryPlan plan;
@@ -642,13 +660,14 @@ SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, co
       }
       work = TakeAndCarve(plan.work);
       indices = TakeAndCarve(plan.indices);
+      // Written and read as two-byte rows only.
+      if (indices != nullptr && w.shortRows) w.shortRowAt = reinterpret_cast<std::uint16_t*>(w.rowAt);
       if (factor != nullptr && work != nullptr && indices != nullptr) outcome = RunFactorisation(w);
     }
   }
   Release(indices);
   Release(work);
   Release(w.stackAt);
-  Release(w.updateAt);
   Release(w.owner);
   Release(subtreeWork);
   if (outcome == SPARSE_SOLVED) {

@@ -39,6 +39,10 @@ void ReleaseFrontStructure(FrontStructure* structure);
 // Columns of a front factored as one panel before the rest of the front is
 // updated; any width gives the same bits. Tests may change it.
 extern std::int32_t g_panelColumns;
+// From this largest order of a front on, the map of positions to a
+// front's rows takes four bytes a position, not two; either gives the same
+// bits. Tests may change it.
+extern std::int32_t g_longRowOrder;
 // From this order on, a front above the subtrees that the threads share
 // shares each panel's update out among them by columns; any order gives
 // the same bits. Tests may change it.

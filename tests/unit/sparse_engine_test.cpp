@@ -312,6 +312,12 @@ TEST(SparseEngine, SameBitsOnEveryThreadCountVectorWidthAndPanelWidth) {
     EXPECT_TRUE(SameBits(RunSparse(1).unrounded, reference.unrounded)) << "panel " << panel;
   }
   g_panelColumns = saved;
+  const std::int32_t savedRows = g_longRowOrder;
+  g_longRowOrder = 0;
+  for (const int threads : {1, 2}) {
+    EXPECT_TRUE(SameBits(RunSparse(threads).unrounded, reference.unrounded)) << threads << " threads, four-byte rows";
+  }
+  g_longRowOrder = savedRows;
   // This picture's fronts are too small to share their updates among the
   // threads; every front above the subtrees shares them here.
   const std::int32_t savedShared = g_sharedFrontOrder;
