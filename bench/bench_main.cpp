@@ -487,7 +487,7 @@ int main(int argc, char** argv) {
   std::printf("\n");
   PrintPhaseTable(phaseRows, kernel, stdout);
   std::printf("\nFill of the orders: nonzeros of L as CHOLMOD's symbolic analysis counts them, in MB of doubles; "
-              "\"ours, stored\": what our dense fronts hold for our order.\n\n");
+              "\"ours, stored\": what our fronts hold for our order (a leaf its fill only, the others dense).\n\n");
   PrintFillTable(fillRows, stdout);
   RunDisplayFrames(options.quick ? BlockOf(1000) : BlockOf(100000), options.quick, &failed);
   RunWindowFrames(options.quick, &failed);
