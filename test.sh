@@ -32,11 +32,4 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 source scripts/virtual-display.sh
 source scripts/wine-prefix.sh
-# One Wine server for the whole run. Left alone, servers start and stop
-# with the programs, and a test's program once ended at once, with exit
-# code 1 and no output; with one server throughout, none starts or stops
-# between tests.
-"$VELLUMOX_WINESERVER" -p || true
-vellumox_wine_trap=$(trap -p EXIT | sed -e "s/^trap -- '//" -e "s/' EXIT\$//")
-trap "${vellumox_wine_trap:+$vellumox_wine_trap; }\"$VELLUMOX_WINESERVER\" -k 2>/dev/null || true" EXIT
 ctest --preset windows
