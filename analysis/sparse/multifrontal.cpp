@@ -243,11 +243,10 @@ struct Factorisation {
   double* pack[SPARSE_MAX_THREADS] = {};
   std::int32_t* rel[SPARSE_MAX_THREADS] = {};
   // Per position, its row in the front being built; one for all threads.
-  // Two bytes a position (shortRowAt, in rowAt's room) when no front's
-  // order needs more.
+  // Two bytes a position, in half of rowAt's room, when no front's order
+  // needs more (shortRows): written and read as such only.
   bool shortRows = false;
   std::int32_t* rowAt = nullptr;
-  std::uint16_t* shortRowAt = nullptr;
   std::atomic<std::int32_t> nextTask{0};
   std::atomic<bool> stop{false};
   std::atomic<bool> notPositive{false};
@@ -365,8 +364,8 @@ bool DoFront(Factorisation& w, std::int32_t f, const double* stack, double* top,
   const std::int32_t own = t.size[f];
   const std::int64_t ld = FrontLeading(order);
   double* front = top;
-  if (w.shortRowAt != nullptr) {
-    AssembleFront(w, f, front, ld, stack, w.rel[worker], mapped, w.shortRowAt);
+  if (w.shortRows) {
+    AssembleFront(w, f, front, ld, stack, w.rel[worker], mapped, reinterpret_cast<std::uint16_t*>(w.rowAt));
   } else {
     AssembleFront(w, f, front, ld, stack, w.rel[worker], mapped, w.rowAt);
   }
@@ -568,14 +567,20 @@ void PlaceHandOffs(Factorisation& w, MemoryPlan* plan) {
     while (f > 0 && w.owner[f - 1] == TOP) --f;
     runStart[runs++] = f;
   }
+  // A child of a front above the tasks that lies in a task is its root.
   std::int32_t parent[MAX_TASKS];
   std::int32_t byParent[MAX_TASKS];
   for (std::int32_t k = 0; k < w.tasks; ++k) {
-    const std::int32_t root = w.taskRoot[k];
-    std::int32_t p = root + 1;
-    while (p < t.fronts && p - t.subtree[p] >= root) ++p;  // the first front whose subtree holds root
-    parent[k] = p;
+    parent[k] = t.fronts;
     byParent[k] = k;
+  }
+  for (std::int32_t f = 0; f < t.fronts; ++f) {
+    if (w.owner[f] != TOP) continue;
+    std::int32_t children[2];
+    const std::int32_t count = Children(t, f, children);
+    for (std::int32_t i = 0; i < count; ++i) {
+      if (w.owner[children[i]] != TOP) parent[w.owner[children[i]]] = f;
+    }
   }
   std::sort(byParent, byParent + w.tasks, [&](std::int32_t a, std::int32_t b) {
     return parent[a] != parent[b] ? parent[a] > parent[b] : a < b;
@@ -660,8 +665,6 @@ SparseOutcome FactorFronts(const EliminationTree& t, const FrontStructure& s, co
       }
       work = TakeAndCarve(plan.work);
       indices = TakeAndCarve(plan.indices);
-      // Written and read as two-byte rows only.
-      if (indices != nullptr && w.shortRows) w.shortRowAt = reinterpret_cast<std::uint16_t*>(w.rowAt);
       if (factor != nullptr && work != nullptr && indices != nullptr) outcome = RunFactorisation(w);
     }
   }
