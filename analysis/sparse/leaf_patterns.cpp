@@ -1,6 +1,7 @@
 #include "analysis/sparse/leaf_patterns.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "analysis/solver_heap.h"
@@ -94,6 +95,32 @@ void CompressColumns(const double* front, std::int64_t ld, const std::uint64_t* 
     *held++ = column[j];
     for (std::uint64_t rows = masks[j]; rows != 0; rows &= rows - 1) *held++ = column[__builtin_ctzll(rows)];
   }
+}
+
+bool FactorLeaf(double* front, std::int64_t ld, const std::uint64_t* masks, std::int32_t own) {
+  for (std::int32_t j = 0; j < own; ++j) {
+    double* column = FrontColumn(front, ld, j);
+    const double pivot = column[j];
+    if (!(pivot > 0.0)) return false;
+    const double root = std::sqrt(pivot);
+    column[j] = root;
+    const double inverse = 1.0 / root;
+    for (std::uint64_t rows = masks[j]; rows != 0; rows &= rows - 1) {
+      const int i = __builtin_ctzll(rows);
+      column[i] = column[i] * inverse;
+    }
+    // Column k of the pattern takes the rows from k down.
+    for (std::uint64_t rows = masks[j]; rows != 0; rows &= rows - 1) {
+      const int k = __builtin_ctzll(rows);
+      double* later = FrontColumn(front, ld, k);
+      const double scale = column[k];
+      for (std::uint64_t below = rows; below != 0; below &= below - 1) {
+        const int i = __builtin_ctzll(below);
+        later[i] = later[i] - column[i] * scale;
+      }
+    }
+  }
+  return true;
 }
 
 bool ClosePatternBook(PatternBook* book, FrontStructure* s) {

@@ -20,7 +20,7 @@
 //     factored in panels (front_kernels.h): each entry takes the updates of
 //     the front's pivots one at a time in increasing pivot order. A leaf
 //     stores of its columns only the rows its pattern holds, the others
-//     being zero (leaf_patterns.h).
+//     being zero, and is factored only there (leaf_patterns.h).
 //  2. So every entry's value is a sum in a fixed order, whatever the panel
 //     width, the vector width or the thread that did the front: the
 //     potentials are the same bits everywhere.
@@ -76,6 +76,7 @@
 std::int32_t g_panelColumns = 32;
 std::int32_t g_longRowOrder = UINT16_MAX + 1;
 std::int32_t g_sharedFrontOrder = 256;
+bool g_sparseLeaves = true;
 
 namespace {
 
@@ -369,10 +370,13 @@ bool DoFront(Factorisation& w, std::int32_t f, const double* stack, double* top,
   } else {
     AssembleFront(w, f, front, ld, stack, w.rel[worker], mapped, w.rowAt);
   }
+  const std::uint64_t* masks = ColumnMasks(s, f);
+  const bool sparse = masks != nullptr && g_sparseLeaves;
+  if (sparse && !FactorLeaf(front, ld, masks, own)) return false;
   // Fronts above the tasks have the other threads to themselves: each
   // update is shared out by columns.
   const int parts = w.owner[f] == TOP && order >= g_sharedFrontOrder ? w.threads : 1;
-  for (std::int32_t p0 = 0; p0 < own; p0 += g_panelColumns) {
+  for (std::int32_t p0 = 0; p0 < own && !sparse; p0 += g_panelColumns) {
     const std::int32_t p1 = std::min(p0 + g_panelColumns, own);
     if (!FactorPanel(front, ld, order, p0, p1, w.pack[worker])) return false;
     PackPanel(front, ld, order, p0, p1, w.pack[worker]);
@@ -386,7 +390,6 @@ bool DoFront(Factorisation& w, std::int32_t f, const double* stack, double* top,
     }
   }
   double* column = w.factor + s.factorStart[f];
-  const std::uint64_t* masks = ColumnMasks(s, f);
   if (masks != nullptr) {
     CompressColumns(front, ld, masks, own, column);
   } else {

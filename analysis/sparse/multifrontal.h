@@ -43,6 +43,10 @@ extern std::int32_t g_panelColumns;
 // front's rows takes four bytes a position, not two; either gives the same
 // bits. Tests may change it.
 extern std::int32_t g_longRowOrder;
+// Leaves with a pattern are factored only where it has rows (FactorLeaf,
+// leaf_patterns.h); off, as dense fronts like every other front; either
+// gives the same bits. Tests may change it.
+extern bool g_sparseLeaves;
 // From this order on, a front above the subtrees that the threads share
 // shares each panel's update out among them by columns; any order gives
 // the same bits. Tests may change it.

@@ -287,7 +287,7 @@ TEST(SparseEngine, WorkedExamplesGiveTheExactEnginesConductance) {
   ClearPicture();
 }
 
-TEST(SparseEngine, SameBitsOnEveryThreadCountVectorWidthAndPanelWidth) {
+TEST(SparseEngine, SameBitsOnEveryThreadCountVectorWidthPanelWidthAndLeafKernel) {
   LargeHoles();
   const SparseRun reference = RunSparse(1);
   ASSERT_EQ(reference.outcome, OUTCOME_SOLVED);
@@ -304,6 +304,9 @@ TEST(SparseEngine, SameBitsOnEveryThreadCountVectorWidthAndPanelWidth) {
       EXPECT_TRUE(SameBits(RunSparse(threads).unrounded, reference.unrounded))
           << "width " << width << ", " << threads << " threads";
     }
+    g_sparseLeaves = false;
+    EXPECT_TRUE(SameBits(RunSparse(1).unrounded, reference.unrounded)) << "width " << width << ", dense leaves";
+    g_sparseLeaves = true;
   }
   ForceVectorWidth(VECTOR_WIDEST);
   const std::int32_t saved = g_panelColumns;
