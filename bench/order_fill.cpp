@@ -61,7 +61,7 @@ OrderFill CountOrderFill() {
   const PeerSystem system = BuildPeerSystem(nodes, n);
   EliminationTree tree;
   FrontStructure structure;
-  if (!OrderByNestedDissection(grid, nodes, n, 1, &tree) || !AnalyseFronts(tree, nodes, &structure)) return fill;
+  if (!OrderByNestedDissection(grid, nodes, n, 1, &tree) || !AnalyseFronts(&tree, nodes, &structure)) return fill;
   // Both leave out the pieces that touch no terminal: the same unknowns.
   if (tree.unknowns != system.size) return fill;
   fill.unknowns = system.size;

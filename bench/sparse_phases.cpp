@@ -11,6 +11,7 @@
 #include "analysis/potential_scale.h"
 #include "analysis/solver_heap.h"
 #include "analysis/sparse/sparse_engine.h"
+#include "analysis/sparse/leaf_patterns.h"
 #include "analysis/sparse/multifrontal.h"
 #include "analysis/sparse/nested_dissection.h"
 #include "analysis/sparse/sparse_solves.h"
@@ -25,11 +26,12 @@ double SecondsBetween(Clock::time_point a, Clock::time_point b) {
 
 // A front of order m with k pivots: pivot j scales the r = m - 1 - j
 // entries below it and updates the r (r + 1) / 2 entries of the trailing
-// triangle by a product and a difference each: r (r + 2) operations.
-double FrontFlops(std::int64_t m, std::int64_t k) {
+// triangle by a product and a difference each: r (r + 2) operations. A
+// leaf factored by its pattern does that for the r rows of column j's mask.
+double FrontFlops(std::int64_t m, std::int64_t k, const std::uint64_t* masks) {
   double flops = 0.0;
   for (std::int64_t j = 0; j < k; ++j) {
-    const double r = static_cast<double>(m - 1 - j);
+    const double r = static_cast<double>(masks != nullptr ? CountRows(masks[j]) : m - 1 - j);
     flops += r * (r + 2.0);
   }
   return flops;
@@ -64,7 +66,7 @@ SparsePhases TimeSparsePhases() {
   if (!OrderByNestedDissection(grid, nodes, n, 1, &tree)) return t;
   const Clock::time_point ordered = Clock::now();
   FrontStructure structure;
-  if (!AnalyseFronts(tree, nodes, &structure)) return t;
+  if (!AnalyseFronts(&tree, nodes, &structure)) return t;
   const Clock::time_point analysed = Clock::now();
   double* factor = nullptr;
   if (FactorFronts(tree, structure, nodes, 1, control, &factor) != SPARSE_SOLVED) return t;
@@ -85,7 +87,9 @@ SparsePhases TimeSparsePhases() {
   t.unknowns = tree.unknowns;
   t.fronts = tree.fronts;
   t.factorEntries = structure.factorStart[tree.fronts];
-  for (std::int32_t f = 0; f < tree.fronts; ++f) t.factorFlops += FrontFlops(tree.size[f] + BorderSize(structure, f), tree.size[f]);
+  for (std::int32_t f = 0; f < tree.fronts; ++f) {
+    t.factorFlops += FrontFlops(tree.size[f] + BorderSize(structure, f), tree.size[f], ColumnMasks(structure, f));
+  }
   t.grid = SecondsBetween(start, gridDone);
   t.ordering = SecondsBetween(gridDone, ordered);
   t.symbolic = SecondsBetween(ordered, analysed);

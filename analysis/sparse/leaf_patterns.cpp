@@ -97,9 +97,22 @@ void CompressColumns(const double* front, std::int64_t ld, const std::uint64_t* 
   }
 }
 
-bool FactorLeaf(double* front, std::int64_t ld, const std::uint64_t* masks, std::int32_t own) {
+void ClearLeaf(double* front, std::int64_t ld, const std::uint64_t* masks, std::int32_t own, std::int32_t order) {
   for (std::int32_t j = 0; j < own; ++j) {
     double* column = FrontColumn(front, ld, j);
+    column[j] = 0.0;
+    for (std::uint64_t rows = masks[j]; rows != 0; rows &= rows - 1) column[__builtin_ctzll(rows)] = 0.0;
+  }
+  // The update matrix's columns follow each other to the front's end.
+  double* update = FrontColumn(front, ld, own) + FirstStoredRow(own);
+  std::memset(update, 0, static_cast<std::size_t>(FrontSize(order) - ColumnsBefore(ld, own)) * sizeof(double));
+}
+
+bool FactorLeaf(double* front, std::int64_t ld, const std::uint64_t* masks, std::int32_t own, std::int32_t order) {
+  double* columns[PATTERN_ORDER];
+  for (std::int32_t k = 0; k < order; ++k) columns[k] = FrontColumn(front, ld, k);
+  for (std::int32_t j = 0; j < own; ++j) {
+    double* column = columns[j];
     const double pivot = column[j];
     if (!(pivot > 0.0)) return false;
     const double root = std::sqrt(pivot);
@@ -112,7 +125,7 @@ bool FactorLeaf(double* front, std::int64_t ld, const std::uint64_t* masks, std:
     // Column k of the pattern takes the rows from k down.
     for (std::uint64_t rows = masks[j]; rows != 0; rows &= rows - 1) {
       const int k = __builtin_ctzll(rows);
-      double* later = FrontColumn(front, ld, k);
+      double* later = columns[k];
       const double scale = column[k];
       for (std::uint64_t below = rows; below != 0; below &= below - 1) {
         const int i = __builtin_ctzll(below);

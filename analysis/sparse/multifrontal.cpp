@@ -68,6 +68,7 @@
 #include <initializer_list>
 
 #include "analysis/sparse/front_kernels.h"
+#include "analysis/sparse/leaf_groups.h"
 #include "analysis/sparse/leaf_patterns.h"
 #include "analysis/memory_headroom.h"
 #include "analysis/solver_heap.h"
@@ -86,7 +87,8 @@ std::int32_t Order(const EliminationTree& t, const FrontStructure& s, std::int32
   return t.size[f] + BorderSize(s, f);
 }
 
-// Children in increasing order; a dissection gives at most two.
+// Children in increasing order; a dissection gives at most two, and a
+// grouped leaf none.
 std::int32_t Children(const EliminationTree& t, std::int32_t f, std::int32_t* children) {
   std::int32_t count = 0;
   std::int32_t reversed[2];
@@ -118,7 +120,8 @@ void ReleaseFrontStructure(FrontStructure* s) {
   Release(s->borderStart);
 }
 
-bool AnalyseFronts(const EliminationTree& t, const NodeRecord* nodes, FrontStructure* s) {
+bool AnalyseFronts(EliminationTree* tree, const NodeRecord* nodes, FrontStructure* s) {
+  const EliminationTree& t = *tree;
   *s = FrontStructure{};
   s->borderStart = Take<std::int64_t>(t.fronts + 1);
   s->factorStart = Take<std::int64_t>(t.fronts + 1);
@@ -150,27 +153,14 @@ bool AnalyseFronts(const EliminationTree& t, const NodeRecord* nodes, FrontStruc
     s->border[used++] = p;
     return true;
   };
-  // A leaf's couplings, own unknown to later position, for its pattern.
-  std::int32_t couplings = 0;
-  std::int32_t coupledFrom[4 * PATTERN_ORDER];
-  std::int32_t coupledTo[4 * PATTERN_ORDER];
   bool ok = true;
   for (std::int32_t f = 0; f < t.fronts && ok; ++f) {
     const std::int32_t first = t.first[f];
-    const std::int32_t own = t.size[f];
-    const std::int32_t last = first + own - 1;
-    const bool leaf = t.subtree[f] == 1 && own > 0 && own <= PATTERN_ORDER;
-    couplings = 0;
+    const std::int32_t last = first + t.size[f] - 1;
     for (std::int32_t p = first; p <= last && ok; ++p) {
       const NodeRecord& node = nodes[t.nodeAt[p]];
       for (const std::int32_t code : {node.north, node.south, node.west, node.east}) {
-        if (code < 0) continue;
-        const std::int32_t q = t.position[code];
-        if (q > last) ok = ok && add(f, q);
-        if (leaf && q > p) {
-          coupledFrom[couplings] = p - first;
-          coupledTo[couplings++] = q;
-        }
+        if (code >= 0 && t.position[code] > last) ok = ok && add(f, t.position[code]);
       }
     }
     std::int32_t children[2];
@@ -183,24 +173,8 @@ bool AnalyseFronts(const EliminationTree& t, const NodeRecord* nodes, FrontStruc
     }
     std::sort(s->border + s->borderStart[f], s->border + used);
     s->borderStart[f + 1] = used;
-    s->pattern[f] = -1;
-    const std::int32_t borderSize = static_cast<std::int32_t>(used - s->borderStart[f]);
-    if (ok && leaf && own + borderSize <= PATTERN_ORDER) {
-      // No later front asks the marker of f's border again: it may hold
-      // their rows now, as -2 - b for border row b.
-      const std::int32_t* border = s->border + s->borderStart[f];
-      for (std::int32_t b = 0; b < borderSize; ++b) marker[border[b]] = -2 - b;
-      std::uint64_t masks[PATTERN_ORDER];
-      std::fill(masks, masks + own, 0);
-      for (std::int32_t i = 0; i < couplings; ++i) {
-        const std::int32_t q = coupledTo[i];
-        const std::int32_t row = q <= last ? q - first : own - 2 - marker[q];
-        masks[coupledFrom[i]] |= std::uint64_t{1} << row;
-      }
-      s->pattern[f] = FileLeafPattern(&book, masks, own);
-      ok = s->pattern[f] >= 0;
-    }
   }
+  ok = ok && GroupLeaves(tree, nodes, s, &book, marker);
   Release(marker);
   if (!ok || !ClosePatternBook(&book, s)) {
     ReleasePatternBook(&book);
@@ -291,7 +265,7 @@ const double* UpdateOf(const Factorisation& w, std::int32_t c, const double* sta
 // fronts above the tasks run after all tasks and map every position.
 template <typename Row>
 void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::int64_t ld, const double* stack,
-                   std::int32_t* rel, std::int32_t mapped, Row* rowAt) {
+                   std::int32_t* rel, std::int32_t mapped, const std::uint64_t* leafMasks, Row* rowAt) {
   const EliminationTree& t = w.tree;
   const FrontStructure& s = w.structure;
   const std::int32_t order = Order(t, s, f);
@@ -310,8 +284,13 @@ void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::i
   };
   // Only on and below the diagonal is read, but the kernels' tiles reach
   // every row a column stores, and those must hold numbers too: the whole
-  // front is cleared, in one piece.
-  std::memset(front, 0, static_cast<std::size_t>(FrontSize(order)) * sizeof(double));
+  // front is cleared, in one piece. A leaf factored by its pattern reaches
+  // only the pattern's rows and its update matrix.
+  if (leafMasks != nullptr) {
+    ClearLeaf(front, ld, leafMasks, own, order);
+  } else {
+    std::memset(front, 0, static_cast<std::size_t>(FrontSize(order)) * sizeof(double));
+  }
   for (std::int32_t j = 0; j < own; ++j) {
     const std::int32_t p = first + j;
     const NodeRecord& node = w.nodes[t.nodeAt[p]];
@@ -365,18 +344,19 @@ bool DoFront(Factorisation& w, std::int32_t f, const double* stack, double* top,
   const std::int32_t own = t.size[f];
   const std::int64_t ld = FrontLeading(order);
   double* front = top;
-  if (w.shortRows) {
-    AssembleFront(w, f, front, ld, stack, w.rel[worker], mapped, reinterpret_cast<std::uint16_t*>(w.rowAt));
-  } else {
-    AssembleFront(w, f, front, ld, stack, w.rel[worker], mapped, w.rowAt);
-  }
   const std::uint64_t* masks = ColumnMasks(s, f);
-  const bool sparse = masks != nullptr && g_sparseLeaves;
-  if (sparse && !FactorLeaf(front, ld, masks, own)) return false;
+  const std::uint64_t* leafMasks = g_sparseLeaves ? masks : nullptr;  // a leaf factored by its pattern
+  if (w.shortRows) {
+    AssembleFront(w, f, front, ld, stack, w.rel[worker], mapped, leafMasks,
+                  reinterpret_cast<std::uint16_t*>(w.rowAt));
+  } else {
+    AssembleFront(w, f, front, ld, stack, w.rel[worker], mapped, leafMasks, w.rowAt);
+  }
+  if (leafMasks != nullptr && !FactorLeaf(front, ld, leafMasks, own, order)) return false;
   // Fronts above the tasks have the other threads to themselves: each
   // update is shared out by columns.
   const int parts = w.owner[f] == TOP && order >= g_sharedFrontOrder ? w.threads : 1;
-  for (std::int32_t p0 = 0; p0 < own && !sparse; p0 += g_panelColumns) {
+  for (std::int32_t p0 = 0; p0 < own && leafMasks == nullptr; p0 += g_panelColumns) {
     const std::int32_t p1 = std::min(p0 + g_panelColumns, own);
     if (!FactorPanel(front, ld, order, p0, p1, w.pack[worker])) return false;
     PackPanel(front, ld, order, p0, p1, w.pack[worker]);

@@ -32,8 +32,12 @@ inline std::int32_t BorderSize(const FrontStructure& s, std::int32_t f) {
   return static_cast<std::int32_t>(s.borderStart[f + 1] - s.borderStart[f]);
 }
 
-// False when memory ran out (nothing is left allocated then).
-bool AnalyseFronts(const EliminationTree& tree, const NodeRecord* nodes, FrontStructure* structure);
+// The symbolic pass: every front's border, then the leaves grouped from
+// the bottom of the tree (leaf_groups.h), which rewrites the tree's
+// fronts, and the factor's layout. False when memory ran out (nothing of
+// the structure is left allocated then, and the tree is fit only for
+// release).
+bool AnalyseFronts(EliminationTree* tree, const NodeRecord* nodes, FrontStructure* structure);
 void ReleaseFrontStructure(FrontStructure* structure);
 
 // Columns of a front factored as one panel before the rest of the front is

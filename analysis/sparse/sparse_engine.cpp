@@ -18,7 +18,7 @@ SparseOutcome Solve(const ConductorGrid* grid, NodeRecord* nodes, std::int32_t n
   EliminationTree tree;
   if (!OrderByNestedDissection(grid, nodes, nodeCount, threads, &tree)) return SPARSE_NO_MEMORY;
   FrontStructure structure;
-  if (!AnalyseFronts(tree, nodes, &structure)) {
+  if (!AnalyseFronts(&tree, nodes, &structure)) {
     ReleaseEliminationTree(&tree);
     return SPARSE_NO_MEMORY;
   }

@@ -9,7 +9,7 @@ import pytest
 
 import vellumox
 
-LARGE_HOLES_HASH = 3808676756947119950
+LARGE_HOLES_HASH = 9058283430450196464
 
 
 def mt19937(seed):

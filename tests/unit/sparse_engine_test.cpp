@@ -201,10 +201,12 @@ std::vector<std::vector<std::int32_t>> ColumnRows(const EliminationTree& tree, c
   return rows;
 }
 
-// A leaf's columns keep exactly the rows the elimination fills (none lost,
-// which would change the potentials, and no zero kept); every other front
-// keeps at least those.
-TEST(SparseEngine, LeavesStoreExactlyTheRowsTheEliminationFills) {
+// The leaves are the largest subtrees of the dissection that one pattern
+// holds, and their columns keep exactly the rows the elimination fills
+// (none lost, which would change the potentials, and no zero kept); every
+// other front keeps at least those. The fronts still cover the positions
+// in order, each subtree a stretch of them.
+TEST(SparseEngine, LeavesAreTheLargestSubtreesAPatternHoldsAndStoreExactlyTheirFill) {
   Rng rng(20270103);
   std::int64_t leafEntries = 0, denseLeafEntries = 0;
   int pictures = 0;
@@ -218,14 +220,30 @@ TEST(SparseEngine, LeavesStoreExactlyTheRowsTheEliminationFills) {
       EliminationTree tree;
       ASSERT_TRUE(OrderByNestedDissection(grid, nodes, grid->nodeCount, 1, &tree));
       FrontStructure structure;
-      ASSERT_TRUE(AnalyseFronts(tree, nodes, &structure));
+      ASSERT_TRUE(AnalyseFronts(&tree, nodes, &structure));
       const std::vector<std::vector<std::int32_t>> rows = ColumnRows(tree, nodes);
+      std::int32_t next = 0;
       for (std::int32_t f = 0; f < tree.fronts; ++f) {
+        ASSERT_EQ(tree.first[f], next) << kind.name << " picture, round " << round << ", front " << f;
+        next += tree.size[f];
+        // A front whose children are all leaves would be one if it fitted.
+        bool leavesBelow = tree.subtree[f] > 1;
+        std::int32_t below = 0;
+        for (std::int32_t c = f - 1; c > f - tree.subtree[f]; c -= tree.subtree[c]) {
+          leavesBelow = leavesBelow && tree.subtree[c] == 1 && structure.pattern[c] >= 0;
+          below += tree.size[c];
+        }
+        if (leavesBelow) {
+          EXPECT_GT(below + tree.size[f] + BorderSize(structure, f), PATTERN_ORDER)
+              << kind.name << " picture, round " << round << ", front " << f;
+        }
         std::int64_t filled = 0;
         for (std::int32_t p = tree.first[f]; p < tree.first[f] + tree.size[f]; ++p) filled += 1 + rows[p].size();
         const std::int64_t stored = structure.factorStart[f + 1] - structure.factorStart[f];
         const std::int64_t own = tree.size[f];
         const std::int64_t order = own + BorderSize(structure, f);
+        EXPECT_EQ(structure.pattern[f] >= 0, tree.subtree[f] == 1 && order <= PATTERN_ORDER)
+            << kind.name << " picture, round " << round << ", front " << f;
         if (tree.subtree[f] == 1 && order <= PATTERN_ORDER) {
           EXPECT_EQ(stored, filled) << kind.name << " picture, round " << round << ", leaf " << f;
           leafEntries += stored;
@@ -234,6 +252,7 @@ TEST(SparseEngine, LeavesStoreExactlyTheRowsTheEliminationFills) {
           EXPECT_GE(stored, filled) << kind.name << " picture, round " << round << ", front " << f;
         }
       }
+      EXPECT_EQ(next, tree.unknowns) << kind.name << " picture, round " << round;
       ReleaseFrontStructure(&structure);
       ReleaseEliminationTree(&tree);
       std::free(nodes);
@@ -355,9 +374,9 @@ TEST(SparseEngine, SameBitsAsCommittedOnEveryPlatform) {
     std::uint64_t hash;
   };
   const Case cases[] = {
-      {"large holes", LargeHoles, 3808676756947119950u},
-      {"meander", [] { Rng rng(3); for (int i = 0; i < 5; ++i) Meander(rng); }, 2943867825323750893u},
-      {"wide block", [] { Rng rng(8); WideBlock(rng); }, 10921176645584858021u},
+      {"large holes", LargeHoles, 9058283430450196464u},
+      {"meander", [] { Rng rng(3); for (int i = 0; i < 5; ++i) Meander(rng); }, 17173060439294961740u},
+      {"wide block", [] { Rng rng(8); WideBlock(rng); }, 6088517574588724452u},
   };
   for (const Case& c : cases) {
     c.draw();
@@ -376,9 +395,9 @@ TEST(SparseEngine, ANotPositivePivotIsReportedNotHidden) {
   ConductorGrid* grid = BuildConductorGrid();
   NodeRecord* nodes = BuildNodeTable(grid);
   std::int32_t position[2] = {0, 1}, nodeAt[2] = {0, 1}, first[1] = {0}, size[1] = {2}, subtree[1] = {1};
-  const EliminationTree tree{2, position, nodeAt, 1, first, size, subtree};
+  EliminationTree tree{2, position, nodeAt, 1, first, size, subtree};
   FrontStructure structure;
-  ASSERT_TRUE(AnalyseFronts(tree, nodes, &structure));
+  ASSERT_TRUE(AnalyseFronts(&tree, nodes, &structure));
   double* factor = nullptr;
   EXPECT_EQ(FactorFronts(tree, structure, nodes, 1, SolverControl{}, &factor), SPARSE_NOT_POSITIVE);
   EXPECT_EQ(factor, nullptr);
