@@ -88,6 +88,26 @@ std::int32_t FindFloatingPieces(const NodeRecord* nodes, std::int32_t n, std::in
   return unknowns;
 }
 
+// The pixels still to number, a bit each, row by row: the regions' scans
+// meet a row's runs of them a word at a time. Threads number pixels of one
+// word side by side, so a bit is cleared, and every word read, atomically.
+struct ActivePixels {
+  std::uint64_t* words;
+  std::int64_t wordsPerRow;
+};
+
+// Sets the bit of every pixel whose node is UNNUMBERED, clears the others.
+void MarkActive(const ConductorGrid* grid, const std::int32_t* position, const ActivePixels& active) {
+  for (std::int32_t y = 0; y < grid->height; ++y) {
+    std::uint64_t* row = active.words + static_cast<std::int64_t>(y) * active.wordsPerRow;
+    std::fill(row, row + active.wordsPerRow, 0);
+    const std::int32_t* cells = grid->cells + static_cast<std::int64_t>(y) * grid->width;
+    for (std::int32_t x = 0; x < grid->width; ++x) {
+      if (cells[x] >= 0 && position[cells[x]] == UNNUMBERED) row[x >> 6] |= std::uint64_t{1} << (x & 63);
+    }
+  }
+}
+
 // A region of the picture (rule 2): per direction, the half-open range of
 // its lines.
 constexpr int DIRECTIONS = 4;
@@ -132,11 +152,28 @@ struct Dissection {
   std::int32_t next = 0;                 // the next position to hand out
   FrontList fronts;
   bool outOfMemory = false;
+  ActivePixels active = {};
 };
 
+const std::uint64_t* ActiveRow(const Dissection& d, std::int32_t y) {
+  return d.active.words + static_cast<std::int64_t>(y) * d.active.wordsPerRow;
+}
+
 bool Active(const Dissection& d, std::int32_t x, std::int32_t y) {
-  const std::int32_t code = d.grid->cells[static_cast<std::int64_t>(y) * d.grid->width + x];
-  return code >= 0 && d.position[code] == UNNUMBERED;
+  return (__atomic_load_n(ActiveRow(d, y) + (x >> 6), __ATOMIC_RELAXED) >> (x & 63)) & 1;
+}
+
+// The first x from `x` on, before `to`, whose bit in `row` is `value`; `to`
+// if there is none.
+std::int32_t NextWith(const std::uint64_t* row, std::int32_t x, std::int32_t to, bool value) {
+  while (x < to) {
+    std::uint64_t word = __atomic_load_n(row + (x >> 6), __ATOMIC_RELAXED);
+    if (!value) word = ~word;
+    word &= ~std::uint64_t{0} << (x & 63);
+    if (word != 0) return std::min(to, (x & ~63) + __builtin_ctzll(word));
+    x = (x & ~63) + 64;
+  }
+  return to;
 }
 
 void Number(Dissection& d, std::int32_t x, std::int32_t y) {
@@ -144,6 +181,8 @@ void Number(Dissection& d, std::int32_t x, std::int32_t y) {
   d.position[code] = d.next;
   d.nodeAt[d.next] = code;
   ++d.next;
+  std::uint64_t* word = d.active.words + static_cast<std::int64_t>(y) * d.active.wordsPerRow + (x >> 6);
+  __atomic_fetch_and(word, ~(std::uint64_t{1} << (x & 63)), __ATOMIC_RELAXED);
 }
 
 // Along row y, v = x + VShift(d, y).
@@ -159,7 +198,7 @@ void RowSpan(const Dissection& d, const Region& r, std::int32_t y, std::int32_t*
 // The region shrunk to its conducting pixels; the count of them, in all and
 // per line of each direction (one pass for the cut to choose from). A row's
 // runs of conducting pixels are added to the columns and diagonals as
-// differences, summed once at the end: a pixel costs its test alone.
+// differences, summed once at the end: a run costs its ends alone.
 std::int64_t Shrink(const Dissection& d, Region& r) {
   Region found;
   for (int k = 0; k < DIRECTIONS; ++k) {
@@ -176,11 +215,11 @@ std::int64_t Shrink(const Dissection& d, Region& r) {
     std::int32_t from, to;
     RowSpan(d, r, y, &from, &to);
     std::int32_t first = to, last = from - 1, inRow = 0;
-    for (std::int32_t x = from; x < to; ++x) {
-      if (!Active(d, x, y)) continue;
-      // The run start .. x, each pixel tested once.
-      const std::int32_t start = x;
-      while (x + 1 < to && Active(d, x + 1, y)) ++x;
+    const std::uint64_t* row = ActiveRow(d, y);
+    for (std::int32_t start = NextWith(row, from, to, true); start < to;) {
+      // The run start .. x.
+      const std::int32_t end = NextWith(row, start, to, false);
+      const std::int32_t x = end - 1;
       if (inRow == 0) first = start;
       last = x;
       inRow += x + 1 - start;
@@ -190,6 +229,7 @@ std::int64_t Shrink(const Dissection& d, Region& r) {
       --perU[x + 1 + y];
       ++perV[start + shift];
       --perV[x + 1 + shift];
+      start = NextWith(row, end, to, true);
     }
     if (inRow == 0) continue;
     count += inRow;
@@ -287,14 +327,22 @@ std::int32_t AddFront(Dissection& d, std::int32_t first, std::int32_t size, std:
   return f.count++;
 }
 
+// Numbers the conducting pixels of row y within the region, left to right.
+void NumberRow(Dissection& d, const Region& r, std::int32_t y) {
+  std::int32_t from, to;
+  RowSpan(d, r, y, &from, &to);
+  const std::uint64_t* row = ActiveRow(d, y);
+  for (std::int32_t start = NextWith(row, from, to, true); start < to;) {
+    const std::int32_t end = NextWith(row, start, to, false);
+    for (std::int32_t x = start; x < end; ++x) Number(d, x, y);
+    start = NextWith(row, end, to, true);
+  }
+}
+
 // Numbers the conducting pixels of the cut line within the region.
 void NumberSeparator(Dissection& d, const Region& r, const Cut& cut) {
   if (cut.direction == DIRECTION_Y) {
-    std::int32_t from, to;
-    RowSpan(d, r, cut.line, &from, &to);
-    for (std::int32_t x = from; x < to; ++x) {
-      if (Active(d, x, cut.line)) Number(d, x, cut.line);
-    }
+    NumberRow(d, r, cut.line);
     return;
   }
   // Every other line meets a row in one pixel at most.
@@ -327,13 +375,7 @@ std::int32_t DissectShrunk(Dissection& d, const Region& r, std::int64_t count) {
   if (count == 0 || d.outOfMemory) return 0;
   const std::int32_t first = d.next;
   if (count <= LEAF_UNKNOWNS) {
-    for (std::int32_t y = r.low[DIRECTION_Y]; y < r.high[DIRECTION_Y]; ++y) {
-      std::int32_t from, to;
-      RowSpan(d, r, y, &from, &to);
-      for (std::int32_t x = from; x < to; ++x) {
-        if (Active(d, x, y)) Number(d, x, y);
-      }
-    }
+    for (std::int32_t y = r.low[DIRECTION_Y]; y < r.high[DIRECTION_Y]; ++y) NumberRow(d, r, y);
     return AddFront(d, first, d.next - first, 1) < 0 ? 0 : 1;
   }
   const Cut cut = ChooseCut(d, r, count);
@@ -400,9 +442,9 @@ std::int32_t DissectOnThreads(Dissection& d, Region r, const LinePool& pool, int
   if (count < SHARED_REGION_PIXELS) return DissectShrunk(d, shrunk, count);
   const Cut cut = ChooseCut(d, shrunk, count);
   const int lowerThreads = threads / 2;
-  Dissection lower{d.grid, d.position, d.nodeAt, {}, d.next, FrontList{}, false};
-  Dissection upper{d.grid, d.position, d.nodeAt, {}, static_cast<std::int32_t>(d.next + cut.before), FrontList{},
-                   false};
+  Dissection lower{d.grid, d.position, d.nodeAt, {}, d.next, FrontList{}, false, d.active};
+  Dissection upper{d.grid,        d.position, d.nodeAt, {}, static_cast<std::int32_t>(d.next + cut.before),
+                   FrontList{},   false,      d.active};
   RunOnThreads(2, [&](int side) {
     if (side == 0) {
       DissectOnThreads(upper, Above(shrunk, cut), pool, first + lowerThreads, threads - lowerThreads);
@@ -449,15 +491,20 @@ bool OrderByNestedDissection(const ConductorGrid* grid, const NodeRecord* nodes,
   const std::int64_t diagonals = static_cast<std::int64_t>(grid->width) + grid->height - 1;
   const std::int64_t perSet = grid->width + grid->height + 2 * diagonals + DIRECTIONS;
   LinePool pool{Take<std::int32_t>(threads * perSet), perSet, grid->width, grid->height, diagonals};
-  if (tree->nodeAt == nullptr || pool.block == nullptr) {
+  const std::int64_t wordsPerRow = (static_cast<std::int64_t>(grid->width) + 63) / 64;
+  ActivePixels active{Take<std::uint64_t>(wordsPerRow * grid->height), wordsPerRow};
+  if (tree->nodeAt == nullptr || pool.block == nullptr || active.words == nullptr) {
+    Release(active.words);
     Release(pool.block);
     ReleaseEliminationTree(tree);
     return false;
   }
-  Dissection d{grid, tree->position, tree->nodeAt, {}, 0, FrontList{}, false};
+  MarkActive(grid, tree->position, active);
+  Dissection d{grid, tree->position, tree->nodeAt, {}, 0, FrontList{}, false, active};
   Region whole{{0, 0, 0, 0},
                {grid->width, grid->height, static_cast<std::int32_t>(diagonals), static_cast<std::int32_t>(diagonals)}};
   DissectOnThreads(d, whole, pool, 0, threads);
+  Release(active.words);
   Release(pool.block);
   if (d.outOfMemory) {
     ReleaseFronts(d.fronts);
