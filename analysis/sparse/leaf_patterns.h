@@ -1,17 +1,18 @@
-// The row patterns of the dissection's leaves. A leaf is factored as a
+// The row patterns of the leaves (leaf_groups.h). A leaf is built in a
 // dense front like every other, but about half of what its columns would
 // hold is zero whatever the values: its unknowns are a small patch of the
 // picture, coupled to each other and to its border only along the lattice.
 // The factor keeps of a leaf's column its diagonal and the rows below it
-// that the elimination reaches; the leaf's pattern says which, one bit a
-// row of the front (its own unknowns first, then its border). Leaves of one
-// shape share one pattern, so the patterns take next to no memory.
+// that the elimination reaches, and only those are computed; the leaf's
+// pattern says which, one bit a row of the front (its own unknowns first,
+// then its border). Leaves of one shape share one pattern, so the patterns
+// take next to no memory.
 //
 // A row left out is an exact zero of the dense front (every product that
-// reaches it has a zero factor), and a solve that skips it meets the other
-// values in the same order: subtracting or adding that zero would change
-// nothing, as no value or running sum of the solves is ever -0. The bits do
-// not change.
+// reaches it has a zero factor), and the factorisation and the solves that
+// skip it meet the other values in the same order: subtracting or adding
+// that zero would change nothing, as no value or running sum is ever -0.
+// The bits do not change.
 #pragma once
 #include <cstdint>
 

@@ -443,8 +443,8 @@ std::int32_t DissectOnThreads(Dissection& d, Region r, const LinePool& pool, int
   const Cut cut = ChooseCut(d, shrunk, count);
   const int lowerThreads = threads / 2;
   Dissection lower{d.grid, d.position, d.nodeAt, {}, d.next, FrontList{}, false, d.active};
-  Dissection upper{d.grid,        d.position, d.nodeAt, {}, static_cast<std::int32_t>(d.next + cut.before),
-                   FrontList{},   false,      d.active};
+  Dissection upper = lower;
+  upper.next = static_cast<std::int32_t>(d.next + cut.before);
   RunOnThreads(2, [&](int side) {
     if (side == 0) {
       DissectOnThreads(upper, Above(shrunk, cut), pool, first + lowerThreads, threads - lowerThreads);
