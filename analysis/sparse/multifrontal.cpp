@@ -120,64 +120,88 @@ void ReleaseFrontStructure(FrontStructure* s) {
   Release(s->borderStart);
 }
 
+namespace {
+
+// Front f's border, written from s->border[at] on: the positions after its
+// own that its unknowns are coupled to or that its children's borders
+// hold, ascending, each once. Its own couplings (a position may come
+// more than once) are gathered and sorted `bound` entries further on,
+// past anything the border can reach, then merged with the children's
+// borders, which are ascending already. The caller makes room for
+// 2 * bound entries. Returns the border's size.
+std::int64_t FindBorder(const EliminationTree& t, const NodeRecord* nodes, FrontStructure* s, std::int32_t f,
+                        std::int64_t at, std::int64_t bound) {
+  const std::int32_t first = t.first[f];
+  const std::int32_t last = first + t.size[f] - 1;
+  std::int32_t* out = s->border + at;
+  std::int32_t* own = out + bound;
+  std::int32_t* ownEnd = own;
+  for (std::int32_t p = first; p <= last; ++p) {
+    const NodeRecord& node = nodes[t.nodeAt[p]];
+    for (const std::int32_t code : {node.north, node.south, node.west, node.east}) {
+      if (code >= 0 && t.position[code] > last) *ownEnd++ = t.position[code];
+    }
+  }
+  std::sort(own, ownEnd);
+  const std::int32_t* head[3] = {own};
+  const std::int32_t* end[3] = {ownEnd};
+  std::int32_t lists = 1;
+  for (std::int32_t c = f - 1; c > f - t.subtree[f]; c -= t.subtree[c], ++lists) {
+    end[lists] = s->border + s->borderStart[c + 1];
+    head[lists] = std::upper_bound(static_cast<const std::int32_t*>(s->border + s->borderStart[c]), end[lists], last);
+  }
+  std::int64_t size = 0;
+  for (;;) {
+    std::int32_t next = INT32_MAX;
+    for (std::int32_t i = 0; i < lists; ++i) {
+      if (head[i] < end[i] && *head[i] < next) next = *head[i];
+    }
+    if (next == INT32_MAX) return size;
+    out[size++] = next;
+    for (std::int32_t i = 0; i < lists; ++i) {
+      while (head[i] < end[i] && *head[i] == next) ++head[i];
+    }
+  }
+}
+
+}  // namespace
+
 bool AnalyseFronts(EliminationTree* tree, const NodeRecord* nodes, FrontStructure* s) {
   const EliminationTree& t = *tree;
   *s = FrontStructure{};
   s->borderStart = Take<std::int64_t>(t.fronts + 1);
   s->factorStart = Take<std::int64_t>(t.fronts + 1);
   s->pattern = Take<std::int32_t>(t.fronts);
-  auto* marker = Take<std::int32_t>(t.unknowns);
   std::int64_t capacity = 4 * static_cast<std::int64_t>(t.unknowns) + 64;
   s->border = Take<std::int32_t>(capacity);
-  PatternBook book;
-  if (s->borderStart == nullptr || s->factorStart == nullptr || s->pattern == nullptr || marker == nullptr ||
-      s->border == nullptr || !OpenPatternBook(&book, t.fronts, t.unknowns)) {
-    Release(marker);
+  LeafGroups groups;
+  if (s->borderStart == nullptr || s->factorStart == nullptr || s->pattern == nullptr || s->border == nullptr ||
+      !OpenLeafGroups(&groups, t)) {
     ReleaseFrontStructure(s);
     return false;
   }
-  std::fill(marker, marker + t.unknowns, -1);
-  std::int64_t used = 0;
   s->borderStart[0] = 0;
-  auto add = [&](std::int32_t f, std::int32_t p) {
-    if (marker[p] == f) return true;
-    marker[p] = f;
-    if (used == capacity) {
-      auto* grown = Take<std::int32_t>(capacity * 2);
-      if (grown == nullptr) return false;
-      std::memcpy(grown, s->border, static_cast<std::size_t>(used) * sizeof(std::int32_t));
-      Release(s->border);
-      s->border = grown;
-      capacity *= 2;
-    }
-    s->border[used++] = p;
-    return true;
-  };
   bool ok = true;
   for (std::int32_t f = 0; f < t.fronts && ok; ++f) {
-    const std::int32_t first = t.first[f];
-    const std::int32_t last = first + t.size[f] - 1;
-    for (std::int32_t p = first; p <= last && ok; ++p) {
-      const NodeRecord& node = nodes[t.nodeAt[p]];
-      for (const std::int32_t code : {node.north, node.south, node.west, node.east}) {
-        if (code >= 0 && t.position[code] > last) ok = ok && add(f, t.position[code]);
-      }
+    std::int64_t bound = 4 * static_cast<std::int64_t>(t.size[f]);
+    for (std::int32_t c = f - 1; c > f - t.subtree[f]; c -= t.subtree[c]) bound += BorderSize(*s, c);
+    const std::int64_t used = s->borderStart[f];
+    if (used + 2 * bound > capacity) {
+      const std::int64_t grown = std::max(2 * capacity, used + 2 * bound);
+      auto* border = Take<std::int32_t>(grown);
+      ok = border != nullptr;
+      if (!ok) break;
+      std::memcpy(border, s->border, static_cast<std::size_t>(used) * sizeof(std::int32_t));
+      Release(s->border);
+      s->border = border;
+      capacity = grown;
     }
-    std::int32_t children[2];
-    const std::int32_t count = Children(t, f, children);
-    for (std::int32_t i = 0; i < count && ok; ++i) {
-      const std::int32_t c = children[i];
-      for (std::int64_t b = s->borderStart[c]; b < s->borderStart[c + 1] && ok; ++b) {
-        if (s->border[b] > last) ok = add(f, s->border[b]);
-      }
-    }
-    std::sort(s->border + s->borderStart[f], s->border + used);
-    s->borderStart[f + 1] = used;
+    s->borderStart[f + 1] = used + FindBorder(t, nodes, s, f, used, bound);
+    ok = GroupFront(&groups, t, nodes, s, f);
   }
-  ok = ok && GroupLeaves(tree, nodes, s, &book, marker);
-  Release(marker);
-  if (!ok || !ClosePatternBook(&book, s)) {
-    ReleasePatternBook(&book);
+  if (!ok) ReleaseLeafGroups(&groups);
+  ok = ok && CloseLeafGroups(&groups, tree, nodes, s);
+  if (!ok) {
     ReleaseFrontStructure(s);
     return false;
   }
