@@ -73,7 +73,7 @@ SparsePhases TimeSparsePhases() {
   const Clock::time_point factored = Clock::now();
   double* x = Take<double>(tree.unknowns);
   if (x == nullptr) return t;
-  for (std::int32_t p = 0; p < tree.unknowns; ++p) x[p] = NodeRightHandSide(nodes[tree.nodeAt[p]]);
+  FillRightHandSide(tree, nodes, n, x);
   if (!SolveWithFactor(tree, structure, factor, x, 1, control)) return t;
   for (std::int32_t k = 0; k < n; ++k) {
     const std::int32_t p = tree.position[k];

@@ -38,7 +38,7 @@ SparseOutcome Solve(const ConductorGrid* grid, NodeRecord* nodes, std::int32_t n
   }
   if (outcome == SPARSE_SOLVED) {
     EnterPhase(control, 2);
-    for (std::int32_t p = 0; p < tree.unknowns; ++p) x[p] = NodeRightHandSide(nodes[tree.nodeAt[p]]);
+    FillRightHandSide(tree, nodes, nodeCount, x);
     if (!SolveWithFactor(tree, structure, factor, x, threads, control)) outcome = SPARSE_NO_MEMORY;
   }
   if (outcome == SPARSE_SOLVED) {
@@ -77,6 +77,12 @@ EngineOutcome SolveSparse(const ConductorGrid* grid, NodeRecord* nodes, std::int
     if (unrounded != nullptr) unrounded[k] = POTENTIAL_SEPARATE;
   }
   return OUTCOME_SOLVED;
+}
+
+void FillRightHandSide(const EliminationTree& tree, const NodeRecord* nodes, std::int32_t nodeCount, double* x) {
+  for (std::int32_t k = 0; k < nodeCount; ++k) {
+    if (tree.position[k] >= 0) x[tree.position[k]] = NodeRightHandSide(nodes[k]);
+  }
 }
 
 double NodeRightHandSide(const NodeRecord& node) {

@@ -10,6 +10,7 @@
 
 #include "analysis/conductor_grid.h"
 #include "analysis/sparse/multifrontal.h"
+#include "analysis/sparse/nested_dissection.h"
 #include "analysis/node_table.h"
 #include "analysis/solver_control.h"
 
@@ -27,3 +28,7 @@ EngineOutcome SolveSparse(const ConductorGrid* grid, NodeRecord* nodes, std::int
 // The right-hand side of a node's equation: the potentials of its terminal
 // neighbours, summed.
 double NodeRightHandSide(const NodeRecord& node);
+// Every unknown's right-hand side into x, by position. The nodes are read
+// in their order and the writes scatter, which is quicker than reading the
+// node table in the elimination order.
+void FillRightHandSide(const EliminationTree& tree, const NodeRecord* nodes, std::int32_t nodeCount, double* x);
