@@ -16,19 +16,24 @@ std::int32_t LeafPattern(LeafGroups* groups, const EliminationTree& t, const Nod
   std::int32_t* marker = groups->marker;
   const std::int32_t* border = s.border + s.borderStart[g];
   for (std::int32_t b = 0; b < BorderSize(s, g); ++b) marker[border[b]] = unknowns + b;
-  std::uint64_t masks[PATTERN_ORDER];
+  std::uint64_t couplings[PATTERN_ORDER];
+  std::uint8_t degrees[PATTERN_ORDER];
   for (std::int32_t p = first; p <= last; ++p) {
     const NodeRecord& node = nodes[t.nodeAt[p]];
     std::uint64_t rows = 0;
+    std::uint8_t degree = 0;
     for (const std::int32_t code : {node.north, node.south, node.west, node.east}) {
+      if (code == CELL_RED_TERMINAL || code == CELL_BLUE_TERMINAL) ++degree;
       if (code < 0) continue;
+      ++degree;
       const std::int32_t q = t.position[code];
       if (q <= p) continue;
       rows |= std::uint64_t{1} << (q <= last ? q - first : marker[q]);
     }
-    masks[p - first] = rows;
+    couplings[p - first] = rows;
+    degrees[p - first] = degree;
   }
-  return FileLeafPattern(&groups->book, masks, unknowns);
+  return FileLeafPattern(&groups->book, couplings, degrees, unknowns);
 }
 
 bool CloseGroup(LeafGroups* groups, const EliminationTree& t, const NodeRecord* nodes, FrontStructure* s,

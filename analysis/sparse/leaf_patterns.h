@@ -5,8 +5,11 @@
 // The factor keeps of a leaf's column its diagonal and the rows below it
 // that the elimination reaches, and only those are computed; the leaf's
 // pattern says which, one bit a row of the front (its own unknowns first,
-// then its border). Leaves of one shape share one pattern, so the patterns
-// take next to no memory.
+// then its border). The pattern also keeps the leaf's system: per column
+// the rows below it that its unknown is coupled to and its diagonal
+// coefficient, so that a leaf is built without reading the node table.
+// Leaves of one shape share one pattern, so the patterns take next to no
+// memory.
 //
 // A row left out is an exact zero of the dense front (every product that
 // reaches it has a zero factor), and the factorisation and the solves that
@@ -27,20 +30,23 @@ struct PatternBook {
   std::int32_t count = 0;
   std::int32_t slots = 0;
   std::int32_t* table = nullptr;   // slots: pattern by hash, -1 free; at most half full
-  std::int64_t* start = nullptr;   // count + 1 used: where each pattern's masks begin in pool
-  std::uint64_t* pool = nullptr;
+  std::int64_t* start = nullptr;   // count + 1 used: where each pattern's columns begin in the pools
+  std::uint64_t* couplings = nullptr;
+  std::uint8_t* degrees = nullptr;
 };
 
-// Room for up to `leaves` patterns of `columns` masks in all. False when
+// Room for up to `leaves` patterns of `columns` columns in all. False when
 // memory ran out (nothing is left allocated then).
 bool OpenPatternBook(PatternBook* book, std::int32_t leaves, std::int64_t columns);
-// The number of the pattern of a leaf with `own` unknowns whose masks[j]
-// holds, on entry, the rows below j that unknown j is coupled to: the
-// elimination's rows are added to them, and a new pattern is filed. -1
-// when memory ran out.
-std::int32_t FileLeafPattern(PatternBook* book, std::uint64_t* masks, std::int32_t own);
-// Moves the patterns into structure->patternStart and masks, in memory of
-// their size; the book is released either way. False when memory ran out.
+// The number of the pattern of a leaf with `own` unknowns whose unknown j
+// is coupled to the rows of couplings[j] below it and has the diagonal
+// coefficient degrees[j] (its conducting and terminal neighbours), filed
+// if new. -1 when memory ran out.
+std::int32_t FileLeafPattern(PatternBook* book, const std::uint64_t* couplings, const std::uint8_t* degrees,
+                             std::int32_t own);
+// Hands the patterns over to structure->patternStart, couplings and
+// degrees, with the masks of the rows their elimination reaches; what is
+// left of the book is released either way. False when memory ran out.
 bool ClosePatternBook(PatternBook* book, FrontStructure* structure);
 void ReleasePatternBook(PatternBook* book);
 
@@ -77,6 +83,15 @@ inline std::uint64_t RowsBelow(std::int32_t r) {
 inline const std::uint64_t* ColumnMasks(const FrontStructure& s, std::int32_t f) {
   const std::int32_t p = s.pattern[f];
   return p < 0 ? nullptr : s.masks + s.patternStart[p];
+}
+
+// A leaf's system, one entry per own column: the rows below the column's
+// unknown that it is coupled to, and its diagonal coefficient.
+inline const std::uint64_t* ColumnCouplings(const FrontStructure& s, std::int32_t f) {
+  return s.couplings + s.patternStart[s.pattern[f]];
+}
+inline const std::uint8_t* ColumnDegrees(const FrontStructure& s, std::int32_t f) {
+  return s.degrees + s.patternStart[s.pattern[f]];
 }
 
 // Doubles that column j of a front of `order` holds: its diagonal and the

@@ -112,6 +112,8 @@ std::int64_t FrontWork(std::int32_t order, std::int32_t own) {
 // ---- symbolic pass ----------------------------------------------------------
 
 void ReleaseFrontStructure(FrontStructure* s) {
+  Release(s->degrees);
+  Release(s->couplings);
   Release(s->masks);
   Release(s->patternStart);
   Release(s->pattern);
@@ -295,6 +297,26 @@ void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::i
   const std::int32_t order = Order(t, s, f);
   const std::int32_t first = t.first[f];
   const std::int32_t own = t.size[f];
+  // Only on and below the diagonal is read, but the kernels' tiles reach
+  // every row a column stores, and those must hold numbers too: the whole
+  // front is cleared, in one piece. A leaf factored by its pattern reaches
+  // only the pattern's rows and its update matrix.
+  if (leafMasks != nullptr) {
+    ClearLeaf(front, ld, leafMasks, own, order);
+  } else {
+    std::memset(front, 0, static_cast<std::size_t>(FrontSize(order)) * sizeof(double));
+  }
+  // A leaf has no children, and its pattern holds its system by rows.
+  if (s.pattern[f] >= 0) {
+    const std::uint64_t* couplings = ColumnCouplings(s, f);
+    const std::uint8_t* degrees = ColumnDegrees(s, f);
+    for (std::int32_t j = 0; j < own; ++j) {
+      double* column = FrontColumn(front, ld, j);
+      for (std::uint64_t rows = couplings[j]; rows != 0; rows &= rows - 1) column[__builtin_ctzll(rows)] = -1.0;
+      column[j] = static_cast<double>(degrees[j]);
+    }
+    return;
+  }
   const std::int32_t* border = s.border + s.borderStart[f];
   const std::int32_t* borderEnd = border + (order - own);
   for (std::int32_t p = first; p < first + own; ++p) rowAt[p] = static_cast<Row>(p - first);
@@ -306,15 +328,6 @@ void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::i
     if (q <= mapped) return rowAt[q];
     return own + static_cast<std::int32_t>(std::lower_bound(beyond, borderEnd, q) - border);
   };
-  // Only on and below the diagonal is read, but the kernels' tiles reach
-  // every row a column stores, and those must hold numbers too: the whole
-  // front is cleared, in one piece. A leaf factored by its pattern reaches
-  // only the pattern's rows and its update matrix.
-  if (leafMasks != nullptr) {
-    ClearLeaf(front, ld, leafMasks, own, order);
-  } else {
-    std::memset(front, 0, static_cast<std::size_t>(FrontSize(order)) * sizeof(double));
-  }
   for (std::int32_t j = 0; j < own; ++j) {
     const std::int32_t p = first + j;
     const NodeRecord& node = w.nodes[t.nodeAt[p]];

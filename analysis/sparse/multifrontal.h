@@ -17,8 +17,10 @@ struct FrontStructure {
                               // subtree that its update matrix reaches
   std::int64_t* factorStart;  // fronts + 1 entries
   std::int32_t* pattern;        // per front: its leaf pattern, or -1 (dense columns)
-  std::int64_t* patternStart;   // per pattern + 1: where its masks begin
-  std::uint64_t* masks;         // per pattern, one per own column
+  std::int64_t* patternStart;   // per pattern + 1: where its columns begin
+  std::uint64_t* masks;         // per pattern and own column: the rows held
+  std::uint64_t* couplings;     // per pattern and own column: the rows coupled below it
+  std::uint8_t* degrees;        // per pattern and own column: its diagonal coefficient
 };
 
 enum SparseOutcome {
