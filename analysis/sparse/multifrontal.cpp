@@ -124,19 +124,35 @@ void ReleaseFrontStructure(FrontStructure* s) {
 
 namespace {
 
+// The union of two ascending lists without repeats, into `out`; returns
+// its end. Which list moves on is computed, not branched on: the lists
+// interleave at random.
+std::int32_t* Merge(const std::int32_t* a, const std::int32_t* aEnd, const std::int32_t* b, const std::int32_t* bEnd,
+                    std::int32_t* out) {
+  while (a < aEnd && b < bEnd) {
+    const std::int32_t x = *a;
+    const std::int32_t y = *b;
+    *out++ = std::min(x, y);
+    a += x <= y;
+    b += y <= x;
+  }
+  out = std::copy(a, aEnd, out);
+  return std::copy(b, bEnd, out);
+}
+
 // Front f's border, written from s->border[at] on: the positions after its
 // own that its unknowns are coupled to or that its children's borders
-// hold, ascending, each once. Its own couplings (a position may come
-// more than once) are gathered and sorted `bound` entries further on,
-// past anything the border can reach, then merged with the children's
-// borders, which are ascending already. The caller makes room for
-// 2 * bound entries. Returns the border's size.
+// hold, ascending, each once. `bound` is at least its own unknowns'
+// couplings and its children's borders together; the caller makes room
+// for 3 * bound entries: the border, a merge of two of its lists, and its
+// own couplings, gathered and sorted.
 std::int64_t FindBorder(const EliminationTree& t, const NodeRecord* nodes, FrontStructure* s, std::int32_t f,
                         std::int64_t at, std::int64_t bound) {
   const std::int32_t first = t.first[f];
   const std::int32_t last = first + t.size[f] - 1;
   std::int32_t* out = s->border + at;
-  std::int32_t* own = out + bound;
+  std::int32_t* merged = out + bound;
+  std::int32_t* own = merged + bound;
   std::int32_t* ownEnd = own;
   for (std::int32_t p = first; p <= last; ++p) {
     const NodeRecord& node = nodes[t.nodeAt[p]];
@@ -145,25 +161,26 @@ std::int64_t FindBorder(const EliminationTree& t, const NodeRecord* nodes, Front
     }
   }
   std::sort(own, ownEnd);
-  const std::int32_t* head[3] = {own};
-  const std::int32_t* end[3] = {ownEnd};
-  std::int32_t lists = 1;
-  for (std::int32_t c = f - 1; c > f - t.subtree[f]; c -= t.subtree[c], ++lists) {
-    end[lists] = s->border + s->borderStart[c + 1];
-    head[lists] = std::upper_bound(static_cast<const std::int32_t*>(s->border + s->borderStart[c]), end[lists], last);
+  ownEnd = std::unique(own, ownEnd);
+  // A child's border beyond f's own unknowns.
+  const std::int32_t* from[2];
+  const std::int32_t* to[2];
+  std::int32_t children = 0;
+  for (std::int32_t c = f - 1; c > f - t.subtree[f]; c -= t.subtree[c], ++children) {
+    to[children] = s->border + s->borderStart[c + 1];
+    from[children] = std::upper_bound(static_cast<const std::int32_t*>(s->border + s->borderStart[c]), to[children],
+                                      last);
   }
-  std::int64_t size = 0;
-  for (;;) {
-    std::int32_t next = INT32_MAX;
-    for (std::int32_t i = 0; i < lists; ++i) {
-      if (head[i] < end[i] && *head[i] < next) next = *head[i];
-    }
-    if (next == INT32_MAX) return size;
-    out[size++] = next;
-    for (std::int32_t i = 0; i < lists; ++i) {
-      while (head[i] < end[i] && *head[i] == next) ++head[i];
-    }
+  std::int32_t* end = out;
+  if (children == 0) {
+    end = std::copy(own, ownEnd, out);
+  } else if (children == 1) {
+    end = Merge(own, ownEnd, from[0], to[0], out);
+  } else {
+    std::int32_t* mergedEnd = Merge(own, ownEnd, from[0], to[0], merged);
+    end = Merge(merged, mergedEnd, from[1], to[1], out);
   }
+  return end - out;
 }
 
 }  // namespace
@@ -188,8 +205,8 @@ bool AnalyseFronts(EliminationTree* tree, const NodeRecord* nodes, FrontStructur
     std::int64_t bound = 4 * static_cast<std::int64_t>(t.size[f]);
     for (std::int32_t c = f - 1; c > f - t.subtree[f]; c -= t.subtree[c]) bound += BorderSize(*s, c);
     const std::int64_t used = s->borderStart[f];
-    if (used + 2 * bound > capacity) {
-      const std::int64_t grown = std::max(2 * capacity, used + 2 * bound);
+    if (used + 3 * bound > capacity) {
+      const std::int64_t grown = std::max(2 * capacity, used + 3 * bound);
       auto* border = Take<std::int32_t>(grown);
       ok = border != nullptr;
       if (!ok) break;
