@@ -36,11 +36,11 @@ ConductorGrid* BuildConductorGrid(const ImageSurface& picture, bool* outOfMemory
   std::int32_t nodeCount = 0;
   std::int32_t i = 0;
   for (std::int32_t y = 0; y < height; ++y) {
-    for (std::int32_t x = 0; x < width; ++x, ++i) {
-      const std::uint32_t colour = ReadPixel(picture, x, y);
-      const std::int32_t red = colour & 0xFF;
-      const std::int32_t green = (colour >> 8) & 0xFF;
-      const std::int32_t blue = (colour >> 16) & 0xFF;
+    const unsigned char* pixel = PixelRow(picture, y);
+    for (std::int32_t x = 0; x < width; ++x, ++i, pixel += 3) {
+      const std::int32_t blue = pixel[0];
+      const std::int32_t green = pixel[1];
+      const std::int32_t red = pixel[2];
       grid->brightness[i] = (static_cast<float>(green) * 0.7152f + static_cast<float>(red) * 0.2126f) +
                             static_cast<float>(blue) * 0.0722f;
       const std::int32_t sum = red + green + blue;

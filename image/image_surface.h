@@ -25,6 +25,9 @@ bool HoldsBitmap(const ImageSurface& surface);
 std::uint32_t ReadPixel(const ImageSurface& surface, std::int32_t x, std::int32_t y);
 // Outside the surface nothing changes.
 void WritePixel(ImageSurface& surface, std::int32_t x, std::int32_t y, std::uint32_t colour);
+// Row y's pixels from x = 0, three bytes each (B, G, R), for passes over
+// the whole picture; null outside the surface.
+const unsigned char* PixelRow(const ImageSurface& surface, std::int32_t y);
 // Whole source to (0, 0) of target, clipped to the target.
 void CopySurface(const ImageSurface& source, ImageSurface& target);
 // Decodes a PNG, GIF or BMP file into an empty surface. On failure the

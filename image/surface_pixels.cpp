@@ -35,6 +35,8 @@ std::uint32_t ReadPixel(const ImageSurface& surface, std::int32_t x, std::int32_
          static_cast<std::uint32_t>(p[0]) << 16;
 }
 
+const unsigned char* PixelRow(const ImageSurface& surface, std::int32_t y) { return PixelAddress(surface, 0, y); }
+
 void WritePixel(ImageSurface& surface, std::int32_t x, std::int32_t y, std::uint32_t colour) {
   unsigned char* p = PixelAddress(surface, x, y);
   if (p == nullptr) return;
