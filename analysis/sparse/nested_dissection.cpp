@@ -88,19 +88,22 @@ std::int32_t FindFloatingPieces(const NodeRecord* nodes, std::int32_t n, std::in
   return unknowns;
 }
 
-// The pixels still to number, a bit each, row by row: the regions' scans
-// meet a row's runs of them a word at a time. Threads number pixels of one
-// word side by side, so a bit is cleared, and every word read, atomically.
-struct ActivePixels {
+// The pixels of the unknowns, a bit each, row by row: the regions' scans
+// meet a row's runs of them a word at a time. The bits are set before the
+// dissection and only read in it: a region holds no pixel that another
+// region numbers, nor its ancestors' cut lines, and numbers each of its
+// own once, so a pixel's bit never needs clearing when it is numbered
+// (and the threads share the bits without writing them).
+struct UnknownPixels {
   std::uint64_t* words;
   std::int64_t wordsPerRow;
 };
 
 // Sets the bit of every pixel whose node is UNNUMBERED, clears the others.
-void MarkActive(const ConductorGrid* grid, const std::int32_t* position, const ActivePixels& active) {
+void MarkUnknowns(const ConductorGrid* grid, const std::int32_t* position, const UnknownPixels& unknowns) {
   for (std::int32_t y = 0; y < grid->height; ++y) {
-    std::uint64_t* row = active.words + static_cast<std::int64_t>(y) * active.wordsPerRow;
-    std::fill(row, row + active.wordsPerRow, 0);
+    std::uint64_t* row = unknowns.words + static_cast<std::int64_t>(y) * unknowns.wordsPerRow;
+    std::fill(row, row + unknowns.wordsPerRow, 0);
     const std::int32_t* cells = grid->cells + static_cast<std::int64_t>(y) * grid->width;
     for (std::int32_t x = 0; x < grid->width; ++x) {
       if (cells[x] >= 0 && position[cells[x]] == UNNUMBERED) row[x >> 6] |= std::uint64_t{1} << (x & 63);
@@ -152,22 +155,22 @@ struct Dissection {
   std::int32_t next = 0;                 // the next position to hand out
   FrontList fronts;
   bool outOfMemory = false;
-  ActivePixels active = {};
+  UnknownPixels unknowns = {};
 };
 
-const std::uint64_t* ActiveRow(const Dissection& d, std::int32_t y) {
-  return d.active.words + static_cast<std::int64_t>(y) * d.active.wordsPerRow;
+const std::uint64_t* UnknownRow(const Dissection& d, std::int32_t y) {
+  return d.unknowns.words + static_cast<std::int64_t>(y) * d.unknowns.wordsPerRow;
 }
 
-bool Active(const Dissection& d, std::int32_t x, std::int32_t y) {
-  return (__atomic_load_n(ActiveRow(d, y) + (x >> 6), __ATOMIC_RELAXED) >> (x & 63)) & 1;
+bool IsUnknown(const Dissection& d, std::int32_t x, std::int32_t y) {
+  return (UnknownRow(d, y)[x >> 6] >> (x & 63)) & 1;
 }
 
 // The first x from `x` on, before `to`, whose bit in `row` is `value`; `to`
 // if there is none.
 std::int32_t NextWith(const std::uint64_t* row, std::int32_t x, std::int32_t to, bool value) {
   while (x < to) {
-    std::uint64_t word = __atomic_load_n(row + (x >> 6), __ATOMIC_RELAXED);
+    std::uint64_t word = row[x >> 6];
     if (!value) word = ~word;
     word &= ~std::uint64_t{0} << (x & 63);
     if (word != 0) return std::min(to, (x & ~63) + __builtin_ctzll(word));
@@ -181,8 +184,6 @@ void Number(Dissection& d, std::int32_t x, std::int32_t y) {
   d.position[code] = d.next;
   d.nodeAt[d.next] = code;
   ++d.next;
-  std::uint64_t* word = d.active.words + static_cast<std::int64_t>(y) * d.active.wordsPerRow + (x >> 6);
-  __atomic_fetch_and(word, ~(std::uint64_t{1} << (x & 63)), __ATOMIC_RELAXED);
 }
 
 // Along row y, v = x + VShift(d, y).
@@ -215,7 +216,7 @@ std::int64_t Shrink(const Dissection& d, Region& r) {
     std::int32_t from, to;
     RowSpan(d, r, y, &from, &to);
     std::int32_t first = to, last = from - 1, inRow = 0;
-    const std::uint64_t* row = ActiveRow(d, y);
+    const std::uint64_t* row = UnknownRow(d, y);
     for (std::int32_t start = NextWith(row, from, to, true); start < to;) {
       // The run start .. x.
       const std::int32_t end = NextWith(row, start, to, false);
@@ -331,7 +332,7 @@ std::int32_t AddFront(Dissection& d, std::int32_t first, std::int32_t size, std:
 void NumberRow(Dissection& d, const Region& r, std::int32_t y) {
   std::int32_t from, to;
   RowSpan(d, r, y, &from, &to);
-  const std::uint64_t* row = ActiveRow(d, y);
+  const std::uint64_t* row = UnknownRow(d, y);
   for (std::int32_t start = NextWith(row, from, to, true); start < to;) {
     const std::int32_t end = NextWith(row, start, to, false);
     for (std::int32_t x = start; x < end; ++x) Number(d, x, y);
@@ -352,7 +353,7 @@ void NumberSeparator(Dissection& d, const Region& r, const Cut& cut) {
     const std::int32_t x = cut.line - (cut.direction == DIRECTION_X   ? 0
                                        : cut.direction == DIRECTION_U ? y
                                                                        : VShift(d, y));
-    if (x >= from && x < to && Active(d, x, y)) Number(d, x, y);
+    if (x >= from && x < to && IsUnknown(d, x, y)) Number(d, x, y);
   }
 }
 
@@ -442,7 +443,7 @@ std::int32_t DissectOnThreads(Dissection& d, Region r, const LinePool& pool, int
   if (count < SHARED_REGION_PIXELS) return DissectShrunk(d, shrunk, count);
   const Cut cut = ChooseCut(d, shrunk, count);
   const int lowerThreads = threads / 2;
-  Dissection lower{d.grid, d.position, d.nodeAt, {}, d.next, FrontList{}, false, d.active};
+  Dissection lower{d.grid, d.position, d.nodeAt, {}, d.next, FrontList{}, false, d.unknowns};
   Dissection upper = lower;
   upper.next = static_cast<std::int32_t>(d.next + cut.before);
   RunOnThreads(2, [&](int side) {
@@ -492,19 +493,19 @@ bool OrderByNestedDissection(const ConductorGrid* grid, const NodeRecord* nodes,
   const std::int64_t perSet = grid->width + grid->height + 2 * diagonals + DIRECTIONS;
   LinePool pool{Take<std::int32_t>(threads * perSet), perSet, grid->width, grid->height, diagonals};
   const std::int64_t wordsPerRow = (static_cast<std::int64_t>(grid->width) + 63) / 64;
-  ActivePixels active{Take<std::uint64_t>(wordsPerRow * grid->height), wordsPerRow};
-  if (tree->nodeAt == nullptr || pool.block == nullptr || active.words == nullptr) {
-    Release(active.words);
+  UnknownPixels unknowns{Take<std::uint64_t>(wordsPerRow * grid->height), wordsPerRow};
+  if (tree->nodeAt == nullptr || pool.block == nullptr || unknowns.words == nullptr) {
+    Release(unknowns.words);
     Release(pool.block);
     ReleaseEliminationTree(tree);
     return false;
   }
-  MarkActive(grid, tree->position, active);
-  Dissection d{grid, tree->position, tree->nodeAt, {}, 0, FrontList{}, false, active};
+  MarkUnknowns(grid, tree->position, unknowns);
+  Dissection d{grid, tree->position, tree->nodeAt, {}, 0, FrontList{}, false, unknowns};
   Region whole{{0, 0, 0, 0},
                {grid->width, grid->height, static_cast<std::int32_t>(diagonals), static_cast<std::int32_t>(diagonals)}};
   DissectOnThreads(d, whole, pool, 0, threads);
-  Release(active.words);
+  Release(unknowns.words);
   Release(pool.block);
   if (d.outOfMemory) {
     ReleaseFronts(d.fronts);
