@@ -34,11 +34,11 @@ inline std::int32_t BorderSize(const FrontStructure& s, std::int32_t f) {
   return static_cast<std::int32_t>(s.borderStart[f + 1] - s.borderStart[f]);
 }
 
-// The symbolic pass: every front's border, then the leaves grouped from
-// the bottom of the tree (leaf_groups.h), which rewrites the tree's
-// fronts, and the factor's layout. False when memory ran out (nothing of
-// the structure is left allocated then, and the tree is fit only for
-// release).
+// The symbolic pass: every front's border and, front by front as the
+// borders are found, the leaves grouped from the bottom of the tree
+// (leaf_groups.h), which then rewrites the tree's fronts; then the
+// factor's layout. False when memory ran out (nothing of the structure is
+// left allocated then, and the tree is fit only for release).
 bool AnalyseFronts(EliminationTree* tree, const NodeRecord* nodes, FrontStructure* structure);
 void ReleaseFrontStructure(FrontStructure* structure);
 
