@@ -28,8 +28,8 @@
 // a front outside every group, a pattern for a group's root, and
 // IN_GROUP for a front whose subtree fits but whose group is not closed.
 struct LeafGroups {
-  std::int32_t* unknowns;  // per front: its subtree's unknowns if it fits one leaf, else -1
-  std::int32_t* marker;    // per position: scratch for the patterns' border rows
+  std::int32_t* unknowns = nullptr;  // per front: its subtree's unknowns if it fits one leaf, else -1
+  std::int32_t* marker = nullptr;    // per position: scratch for the patterns' border rows
   PatternBook book;
 };
 
