@@ -1,11 +1,9 @@
 #include "analysis/sparse/leaf_patterns.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "analysis/solver_heap.h"
-#include "analysis/sparse/front_kernels.h"
 
 namespace {
 
@@ -85,54 +83,6 @@ std::int32_t FileLeafPattern(PatternBook* book, const std::uint64_t* couplings, 
   book->table[slot] = p;
   if (2 * book->count > book->slots && !GrowTable(book)) return -1;
   return p;
-}
-
-void CompressColumns(const double* front, std::int64_t ld, const std::uint64_t* masks, std::int32_t own,
-                     double* held) {
-  for (std::int32_t j = 0; j < own; ++j) {
-    const double* column = FrontColumn(front, ld, j);
-    *held++ = column[j];
-    for (std::uint64_t rows = masks[j]; rows != 0; rows &= rows - 1) *held++ = column[__builtin_ctzll(rows)];
-  }
-}
-
-void ClearLeaf(double* front, std::int64_t ld, const std::uint64_t* masks, std::int32_t own, std::int32_t order) {
-  for (std::int32_t j = 0; j < own; ++j) {
-    double* column = FrontColumn(front, ld, j);
-    column[j] = 0.0;
-    for (std::uint64_t rows = masks[j]; rows != 0; rows &= rows - 1) column[__builtin_ctzll(rows)] = 0.0;
-  }
-  // The update matrix's columns follow each other to the front's end.
-  double* update = FrontColumn(front, ld, own) + FirstStoredRow(own);
-  std::memset(update, 0, static_cast<std::size_t>(FrontSize(order) - ColumnsBefore(ld, own)) * sizeof(double));
-}
-
-bool FactorLeaf(double* front, std::int64_t ld, const std::uint64_t* masks, std::int32_t own, std::int32_t order) {
-  double* columns[PATTERN_ORDER];
-  for (std::int32_t k = 0; k < order; ++k) columns[k] = FrontColumn(front, ld, k);
-  for (std::int32_t j = 0; j < own; ++j) {
-    double* column = columns[j];
-    const double pivot = column[j];
-    if (!(pivot > 0.0)) return false;
-    const double root = std::sqrt(pivot);
-    column[j] = root;
-    const double inverse = 1.0 / root;
-    for (std::uint64_t rows = masks[j]; rows != 0; rows &= rows - 1) {
-      const int i = __builtin_ctzll(rows);
-      column[i] = column[i] * inverse;
-    }
-    // Column k of the pattern takes the rows from k down.
-    for (std::uint64_t rows = masks[j]; rows != 0; rows &= rows - 1) {
-      const int k = __builtin_ctzll(rows);
-      double* later = columns[k];
-      const double scale = column[k];
-      for (std::uint64_t below = rows; below != 0; below &= below - 1) {
-        const int i = __builtin_ctzll(below);
-        later[i] = later[i] - column[i] * scale;
-      }
-    }
-  }
-  return true;
 }
 
 bool ClosePatternBook(PatternBook* book, FrontStructure* s) {

@@ -50,19 +50,6 @@ std::int32_t FileLeafPattern(PatternBook* book, const std::uint64_t* couplings, 
 bool ClosePatternBook(PatternBook* book, FrontStructure* structure);
 void ReleasePatternBook(PatternBook* book);
 
-// Clears what FactorLeaf reaches of a leaf's front of `order`: the rows of
-// its own columns that the pattern holds, and its update matrix.
-void ClearLeaf(double* front, std::int64_t ld, const std::uint64_t* masks, std::int32_t own, std::int32_t order);
-// Factors a leaf's front (front_kernels.h) as FactorColumns and
-// UpdateTrailing would, own columns and update matrix, but only where its
-// pattern has rows: every product it leaves out has a zero factor, and
-// every entry meets the others in the same order, so the bits are the
-// same. False at a pivot that is not positive.
-bool FactorLeaf(double* front, std::int64_t ld, const std::uint64_t* masks, std::int32_t own, std::int32_t order);
-// The columns of a leaf as its pattern keeps them, from its dense front
-// (front_kernels.h), one after another into `held`.
-void CompressColumns(const double* front, std::int64_t ld, const std::uint64_t* masks, std::int32_t own,
-                     double* held);
 // The rows a mask holds. Spelled out: the processors the program must run
 // on need not count bits in one instruction, and the library call would
 // cost more than this.

@@ -20,7 +20,8 @@
 //     factored in panels (front_kernels.h): each entry takes the updates of
 //     the front's pivots one at a time in increasing pivot order. A leaf
 //     stores of its columns only the rows its pattern holds, the others
-//     being zero, and is factored only there (leaf_patterns.h).
+//     being zero, and is built from its pattern and factored only there
+//     (leaf_patterns.h, leaf_front.h).
 //  2. So every entry's value is a sum in a fixed order, whatever the panel
 //     width, the vector width or the thread that did the front: the
 //     potentials are the same bits everywhere.
@@ -68,6 +69,7 @@
 #include <initializer_list>
 
 #include "analysis/sparse/front_kernels.h"
+#include "analysis/sparse/leaf_front.h"
 #include "analysis/sparse/leaf_groups.h"
 #include "analysis/sparse/leaf_patterns.h"
 #include "analysis/memory_headroom.h"
@@ -308,7 +310,7 @@ const double* UpdateOf(const Factorisation& w, std::int32_t c, const double* sta
 // fronts above the tasks run after all tasks and map every position.
 template <typename Row>
 void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::int64_t ld, const double* stack,
-                   std::int32_t* rel, std::int32_t mapped, const std::uint64_t* leafMasks, Row* rowAt) {
+                   std::int32_t* rel, std::int32_t mapped, Row* rowAt) {
   const EliminationTree& t = w.tree;
   const FrontStructure& s = w.structure;
   const std::int32_t order = Order(t, s, f);
@@ -316,24 +318,8 @@ void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::i
   const std::int32_t own = t.size[f];
   // Only on and below the diagonal is read, but the kernels' tiles reach
   // every row a column stores, and those must hold numbers too: the whole
-  // front is cleared, in one piece. A leaf factored by its pattern reaches
-  // only the pattern's rows and its update matrix.
-  if (leafMasks != nullptr) {
-    ClearLeaf(front, ld, leafMasks, own, order);
-  } else {
-    std::memset(front, 0, static_cast<std::size_t>(FrontSize(order)) * sizeof(double));
-  }
-  // A leaf has no children, and its pattern holds its system by rows.
-  if (s.pattern[f] >= 0) {
-    const std::uint64_t* couplings = ColumnCouplings(s, f);
-    const std::uint8_t* degrees = ColumnDegrees(s, f);
-    for (std::int32_t j = 0; j < own; ++j) {
-      double* column = FrontColumn(front, ld, j);
-      for (std::uint64_t rows = couplings[j]; rows != 0; rows &= rows - 1) column[__builtin_ctzll(rows)] = -1.0;
-      column[j] = static_cast<double>(degrees[j]);
-    }
-    return;
-  }
+  // front is cleared, in one piece.
+  std::memset(front, 0, static_cast<std::size_t>(FrontSize(order)) * sizeof(double));
   const std::int32_t* border = s.border + s.borderStart[f];
   const std::int32_t* borderEnd = border + (order - own);
   for (std::int32_t p = first; p < first + own; ++p) rowAt[p] = static_cast<Row>(p - first);
@@ -399,18 +385,19 @@ bool DoFront(Factorisation& w, std::int32_t f, const double* stack, double* top,
   const std::int64_t ld = FrontLeading(order);
   double* front = top;
   const std::uint64_t* masks = ColumnMasks(s, f);
-  const std::uint64_t* leafMasks = g_sparseLeaves ? masks : nullptr;  // a leaf factored by its pattern
-  if (w.shortRows) {
-    AssembleFront(w, f, front, ld, stack, w.rel[worker], mapped, leafMasks,
-                  reinterpret_cast<std::uint16_t*>(w.rowAt));
-  } else {
-    AssembleFront(w, f, front, ld, stack, w.rel[worker], mapped, leafMasks, w.rowAt);
+  if (masks != nullptr && g_sparseLeaves) {
+    return FactorLeaf(front, ld, masks, ColumnCouplings(s, f), ColumnDegrees(s, f), own, order,
+                      w.factor + s.factorStart[f], destination);
   }
-  if (leafMasks != nullptr && !FactorLeaf(front, ld, leafMasks, own, order)) return false;
+  if (w.shortRows) {
+    AssembleFront(w, f, front, ld, stack, w.rel[worker], mapped, reinterpret_cast<std::uint16_t*>(w.rowAt));
+  } else {
+    AssembleFront(w, f, front, ld, stack, w.rel[worker], mapped, w.rowAt);
+  }
   // Fronts above the tasks have the other threads to themselves: each
   // update is shared out by columns.
   const int parts = w.owner[f] == TOP && order >= g_sharedFrontOrder ? w.threads : 1;
-  for (std::int32_t p0 = 0; p0 < own && leafMasks == nullptr; p0 += g_panelColumns) {
+  for (std::int32_t p0 = 0; p0 < own; p0 += g_panelColumns) {
     const std::int32_t p1 = std::min(p0 + g_panelColumns, own);
     if (!FactorPanel(front, ld, order, p0, p1, w.pack[worker])) return false;
     PackPanel(front, ld, order, p0, p1, w.pack[worker]);

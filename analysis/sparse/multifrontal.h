@@ -50,8 +50,8 @@ extern std::int32_t g_panelColumns;
 // bits. Tests may change it.
 extern std::int32_t g_longRowOrder;
 // Leaves with a pattern are factored only where it has rows (FactorLeaf,
-// leaf_patterns.h); off, as dense fronts like every other front; either
-// gives the same bits. Tests may change it.
+// leaf_front.h); off, as dense fronts like every other front, built from
+// the node table; either gives the same bits. Tests may change it.
 extern bool g_sparseLeaves;
 // From this order on, a front above the subtrees that the threads share
 // shares each panel's update out among them by columns; any order gives
