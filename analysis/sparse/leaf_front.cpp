@@ -35,7 +35,7 @@ bool FactorLeaf(double* front, std::int64_t ld, const std::uint64_t* masks, cons
     for (std::uint64_t rows = couplings[j]; rows != 0; rows &= rows - 1) column[__builtin_ctzll(rows)] = -1.0;
     column[j] = static_cast<double>(degrees[j]);
   }
-  std::memset(columns[own] + FirstStoredRow(own), 0,
+  std::memset(front + ColumnsBefore(ld, own), 0,
               static_cast<std::size_t>(FrontSize(order) - ColumnsBefore(ld, own)) * sizeof(double));
   for (std::int32_t j = 0; j < own; ++j) {
     double* column = columns[j];
