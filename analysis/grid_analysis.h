@@ -12,13 +12,13 @@
 struct GridAnalysis {
   EngineOutcome outcome;
   SolverEngine engine;  // the engine that ran
-  NodeRecord* nodes;    // grid->nodeCount records when solved, the caller's to free(); null otherwise
+  NodeRecord* nodes;    // grid->nodeCount records when solved, the caller's to ReleaseSolverBlock; null otherwise
   float conductance;    // when solved: from the stored potentials, as the status line has it
   // When solved and asked for: from the engine's unrounded potentials
   // (UnroundedConductance), every digit true.
   double unroundedConductance;
   // When solved and asked for: those potentials, one a node on the stored
-  // scale, the caller's to free(); null otherwise.
+  // scale, the caller's to ReleaseSolverBlock; null otherwise.
   double* unrounded;
 };
 

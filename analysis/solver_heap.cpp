@@ -2,38 +2,126 @@
 
 #include <cstdlib>
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <malloc.h>
+#ifdef VELLUMOX_OWN_MAPPINGS
 #include <sys/mman.h>
+
+#include <mutex>
 #endif
 
-// The engines write their large blocks (the factor, the fronts' stacks)
-// once, fresh: on 4 KiB pages that is a fault per page, which took about a
-// quarter of the sparse engine's time. Blocks of half a huge page or more
-// are rounded up to whole ones, aligned to them and asked to be backed by
-// them, one fault per 2 MiB (cheaper than 256 faults of 4 KiB even for the
-// half page); the kernel may refuse, and they work as any block then.
+// On Linux the blocks are mappings of the heap's own, backed by huge pages
+// where the kernel gives them. Its invariants:
 //
-// Blocks of a huge page or more are also mapped on their own, so that
-// releasing one gives its pages back at once. Left to itself the C library
-// raises that threshold after the first large release, to 32 MiB, and
-// keeps what is released below it for later: the ordering's scratch then
-// stays resident through the factorisation, the process's peak (82 MB at
-// 16 million squares).
-static void* AllocateBlock(std::size_t bytes) {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-  constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
-  static const bool fixedThreshold = mallopt(M_MMAP_THRESHOLD, static_cast<int>(HUGE_PAGE)) != 0;
-  (void)fixedThreshold;
-  if (bytes >= HUGE_PAGE / 2) {
-    const std::size_t rounded = (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
-    void* block = std::aligned_alloc(HUGE_PAGE, rounded);
-    if (block != nullptr) madvise(block, rounded, MADV_HUGEPAGE);
-    return block;
-  }
-#endif
-  return std::malloc(bytes);
+//  1. Every block the engines write is written once, fresh: on 4 KiB pages
+//     that is a fault per page, which took about a quarter of the sparse
+//     engine's time, and the C library's heap hands back room that earlier
+//     blocks have touched in part, where no huge page can go.
+//  2. A block of half a huge page or more is a mapping of its own, rounded
+//     up to whole huge pages and aligned to them: one fault per 2 MiB, and
+//     releasing it gives its pages back at once (the ordering's scratch
+//     does not stay resident through the factorisation).
+//  3. Smaller blocks are cut one after another from a shared mapping of
+//     SHARED_BYTES, which counts the blocks it holds and is unmapped when
+//     its last one is released: the dozens of small tables of an analysis
+//     share a few huge pages instead of taking hundreds of small ones.
+//     Room a released block leaves is not reused before its mapping empties.
+//  4. Every mapping is in the table below; a block found in none came from
+//     the C library (the table was full, or a test's heap handed it out)
+//     and goes back to it.
+//  5. One lock guards the table: the engines' threads allocate and release.
+#ifdef VELLUMOX_OWN_MAPPINGS
+namespace {
+
+constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
+constexpr std::size_t SHARED_BYTES = 2 * HUGE_PAGE;
+constexpr std::size_t SHARED_ALIGNMENT = 64;
+constexpr int MOST_MAPPINGS = 1024;
+
+struct Mapping {
+  char* base;
+  std::size_t bytes;
+  std::int64_t blocks;  // shared: the blocks it holds; a block's own: -1
+};
+
+std::mutex g_lock;
+Mapping g_mappings[MOST_MAPPINGS];
+int g_mappingCount = 0;
+int g_shared = -1;           // the shared mapping blocks are cut from, or none
+std::size_t g_sharedUsed = 0;
+
+// `bytes` (whole huge pages) aligned to a huge page, or null.
+char* MapAligned(std::size_t bytes) {
+  void* wide = mmap(nullptr, bytes + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (wide == MAP_FAILED) return nullptr;
+  char* start = static_cast<char*>(wide);
+  char* base = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(start) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1));
+  if (base > start) munmap(start, static_cast<std::size_t>(base - start));
+  char* end = base + bytes;
+  if (start + bytes + HUGE_PAGE > end) munmap(end, static_cast<std::size_t>(start + bytes + HUGE_PAGE - end));
+  madvise(base, bytes, MADV_HUGEPAGE);
+  return base;
 }
+
+// A new entry of the table for a fresh mapping of `bytes`; -1 when the
+// table is full or the mapping failed (*full tells which).
+int AddMapping(std::size_t bytes, std::int64_t blocks, bool* full) {
+  *full = g_mappingCount == MOST_MAPPINGS;
+  if (*full) return -1;
+  char* base = MapAligned(bytes);
+  if (base == nullptr) return -1;
+  g_mappings[g_mappingCount] = {base, bytes, blocks};
+  return g_mappingCount++;
+}
+
+void RemoveMapping(int m) {
+  munmap(g_mappings[m].base, g_mappings[m].bytes);
+  --g_mappingCount;
+  if (g_shared == m) {
+    g_shared = -1;
+  } else if (g_shared == g_mappingCount) {
+    g_shared = m;
+  }
+  g_mappings[m] = g_mappings[g_mappingCount];
+}
+
+void* AllocateBlock(std::size_t bytes) {
+  const std::lock_guard<std::mutex> hold(g_lock);
+  bool full = false;
+  if (bytes >= HUGE_PAGE / 2) {
+    const int m = AddMapping((bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE, -1, &full);
+    return m >= 0 ? g_mappings[m].base : full ? std::malloc(bytes) : nullptr;
+  }
+  const std::size_t taken = (bytes + SHARED_ALIGNMENT - 1) / SHARED_ALIGNMENT * SHARED_ALIGNMENT;
+  if (g_shared < 0 || g_sharedUsed + taken > SHARED_BYTES) {
+    // The one before stays until its last block goes.
+    g_shared = AddMapping(SHARED_BYTES, 0, &full);
+    g_sharedUsed = 0;
+    if (g_shared < 0) return full ? std::malloc(bytes) : nullptr;
+  }
+  Mapping& shared = g_mappings[g_shared];
+  char* block = shared.base + g_sharedUsed;
+  g_sharedUsed += taken;
+  ++shared.blocks;
+  return block;
+}
+
+void ReleaseBlock(void* block) {
+  const std::lock_guard<std::mutex> hold(g_lock);
+  char* at = static_cast<char*>(block);
+  for (int m = 0; m < g_mappingCount; ++m) {
+    Mapping& mapping = g_mappings[m];
+    if (at < mapping.base || at >= mapping.base + mapping.bytes) continue;
+    if (mapping.blocks < 0 || --mapping.blocks == 0) RemoveMapping(m);
+    return;
+  }
+  std::free(block);
+}
+
+}  // namespace
+#else
+static void* AllocateBlock(std::size_t bytes) { return std::malloc(bytes); }
+
+static void ReleaseBlock(void* block) { std::free(block); }
+#endif
 
 // A row holds only its window, a few hundred doubles, all of which the
 // elimination reads: clearing them up front costs no more than the first
@@ -42,6 +130,6 @@ static double* AllocateRow(std::size_t count) { return static_cast<double*>(std:
 
 static void ReleaseRow(double* values, std::size_t) { std::free(values); }
 
-static void ReleaseBlock(void* block) { std::free(block); }
-
 SolverHeap g_solverHeap = {AllocateBlock, AllocateRow, ReleaseRow, ReleaseBlock};
+
+void ReleaseSolverBlock(void* block) { ReleaseBlock(block); }

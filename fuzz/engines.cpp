@@ -17,6 +17,7 @@
 #include "analysis/exact/system_assembly.h"
 #include "analysis/node_table.h"
 #include "analysis/potential_scale.h"
+#include "analysis/solver_heap.h"
 #include "analysis/sparse/multifrontal.h"
 #include "analysis/sparse/sparse_engine.h"
 #include "analysis/vector_width.h"
@@ -204,7 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NodeRecord* table = BuildNodeTable(grid);
     Require(table != nullptr, "a small node table not built");
     Compare(grid, Table(table, table + grid->nodeCount));
-    std::free(table);
+    ReleaseSolverBlock(table);
     std::free(grid);
   }
   DestroySurface(g_leftImage);

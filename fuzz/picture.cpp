@@ -16,6 +16,7 @@
 #include "analysis/conductor_grid.h"
 #include "analysis/grid_analysis.h"
 #include "analysis/potential_scale.h"
+#include "analysis/solver_heap.h"
 #include "analysis/thread/shared_state.h"
 #include "display/current_density.h"
 #include "display/potential_animation.h"
@@ -142,7 +143,7 @@ void Analyse(StatusLine& line) {
   // which larger pictures take, must meet the same bounds on it.
   const GridAnalysis sparse = AnalyseGrid(g_grid, ENGINE_SPARSE, 2, SolverControl{});
   CheckSolved(sparse, n);
-  std::free(sparse.nodes);
+  ReleaseSolverBlock(sparse.nodes);
   const GridAnalysis analysis = AnalyseGrid(g_grid, ENGINE_AUTO, 1, control);
   CheckSolved(analysis, n);
   g_nodes = analysis.nodes;
@@ -155,7 +156,7 @@ void Analyse(StatusLine& line) {
 }
 
 void Release(ImageSurface& picture) {
-  std::free(g_nodes);
+  ReleaseSolverBlock(g_nodes);
   g_nodes = nullptr;
   g_nodeCount = 0;
   std::free(g_grid);

@@ -5,6 +5,7 @@
 
 #include "analysis/grid_analysis.h"
 #include "analysis/potential_scale.h"
+#include "analysis/solver_heap.h"
 #include "display/current_density.h"
 #include "display/potential_animation.h"
 #include "display/status_text.h"
@@ -93,8 +94,8 @@ PictureAnalysis AnalysePicture(const ImageSurface& picture, const AnalysisReques
 }
 
 void ReleasePictureAnalysis(PictureAnalysis& a) {
-  std::free(a.nodes);
-  std::free(a.unrounded);
+  ReleaseSolverBlock(a.nodes);
+  ReleaseSolverBlock(a.unrounded);
   std::free(a.grid);
   DestroySurface(a.currentMap);
   a = PictureAnalysis{};

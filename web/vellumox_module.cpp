@@ -13,6 +13,7 @@
 
 #include "analysis/conductor_grid.h"
 #include "analysis/node_table.h"
+#include "analysis/solver_heap.h"
 #include "analysis/sparse/sparse_engine.h"
 #include "analysis/thread/analysis_run.h"
 #include "analysis/thread/shared_state.h"
@@ -270,7 +271,7 @@ EMSCRIPTEN_KEEPALIVE const char* vx_sparse_fingerprint() {
   std::vector<double> unrounded(static_cast<std::size_t>(n), std::numeric_limits<double>::quiet_NaN());
   const EngineOutcome outcome = table != nullptr ? SolveSparse(grid, table, n, 1, SolverControl{}, unrounded.data())
                                                  : OUTCOME_NO_MEMORY;
-  std::free(table);
+  ReleaseSolverBlock(table);
   if (outcome != OUTCOME_SOLVED) return Hand("0");
   std::uint64_t hash = 14695981039346656037u;
   for (const double value : unrounded) {

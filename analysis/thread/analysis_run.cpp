@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "analysis/solver_heap.h"
 #include "analysis/thread/shared_state.h"
 #include "analysis/thread/solver_thread.h"
 
@@ -37,7 +38,7 @@ void PrepareAnalysis() {
   g_nodeCount = 0;
   std::free(g_grid);
   g_grid = nullptr;
-  std::free(g_nodes);
+  ReleaseSolverBlock(g_nodes);
   g_nodes = nullptr;
   g_conductance = -1.0f;
   g_grid = BuildConductorGrid();
@@ -59,7 +60,7 @@ bool AcceptSolverResult(WPARAM wParam, LPARAM lParam) {
   NodeRecord* expected = table;
   if (table == nullptr ||
       !g_handedOverTable.compare_exchange_strong(expected, nullptr, std::memory_order_relaxed)) {
-    std::free(table);  // a superseded analysis's table
+    ReleaseSolverBlock(table);  // a superseded analysis's table
     return false;
   }
   g_nodeCount = static_cast<std::int32_t>(wParam & 0xFFFFFFFFu);

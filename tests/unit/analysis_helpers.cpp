@@ -34,7 +34,7 @@ SolvedPicture SolveLeftImage() {
   result.solved.assign(nodes, nodes + n);
   result.conductance = EvaluatePotentials(nodes, n);
   result.nodes.assign(nodes, nodes + n);
-  std::free(nodes);
+  ReleaseSolverBlock(nodes);
   std::free(grid);
   return result;
 }
@@ -95,5 +95,5 @@ MatrixRow* MakeNarrowRows(const std::vector<std::vector<double>>& dense) {
 void FreeRows(MatrixRow* rows, std::int32_t n) {
   // Rows come from the solver's row allocator, whether assembled or made here.
   for (std::int32_t p = 0; p < n; ++p) ReleaseRow(rows[p]);
-  std::free(rows);
+  ReleaseSolverBlock(rows);
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "analysis/node_table.h"
+#include "analysis/solver_heap.h"
 #include "image/image_surface.h"
 #include "tests/support/picture_builders.h"
 
@@ -12,7 +13,7 @@ struct Built {
   ConductorGrid* grid;
   NodeRecord* nodes;
   ~Built() {
-    std::free(nodes);
+    ReleaseSolverBlock(nodes);
     std::free(grid);
     ClearPicture();
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/grid_analysis.h"
+#include "analysis/solver_heap.h"
 #include "tests/support/picture_builders.h"
 #include "tests/unit/analysis_helpers.h"
 
@@ -37,11 +38,11 @@ TEST(UnroundedConductance, IsTheBlocksExactValueOnBothEngines) {
     // The double solution's own error, a few 1e-10 here, is all that is left.
     EXPECT_LT(std::fabs(a.unroundedConductance - exact) / exact, 1e-9) << a.unroundedConductance;
     // The status line's conductance stays the one from the stored floats.
-    std::free(a.nodes);
-    std::free(a.unrounded);
+    ReleaseSolverBlock(a.nodes);
+    ReleaseSolverBlock(a.unrounded);
     const GridAnalysis plain = AnalyseGrid(grid, c.engine, 2, SolverControl{});
     EXPECT_EQ(FloatBits(plain.conductance), FloatBits(a.conductance));
-    std::free(plain.nodes);
+    ReleaseSolverBlock(plain.nodes);
     std::free(grid);
   }
   ClearPicture();

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/solver_heap.h"
 #include "analysis/thread/shared_state.h"
 #include "image/image_surface.h"
 
@@ -33,7 +34,7 @@ inline std::int32_t SceneCode(char c) {
 
 inline void ClearScene() {
   std::free(g_grid);
-  std::free(g_nodes);
+  ReleaseSolverBlock(g_nodes);
   g_grid = nullptr;
   g_nodes = nullptr;
   g_nodeCount = 0;

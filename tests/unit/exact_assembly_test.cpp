@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "analysis/exact/system_assembly.h"
+#include "analysis/solver_heap.h"
 #include "tests/support/picture_builders.h"
 #include "tests/unit/analysis_helpers.h"
 
@@ -15,7 +16,7 @@ struct Assembled {
   MatrixRow* rows = nullptr;
   ~Assembled() {
     if (rows) FreeRows(rows, n);
-    std::free(nodes);
+    ReleaseSolverBlock(nodes);
     std::free(grid);
     ClearPicture();
   }

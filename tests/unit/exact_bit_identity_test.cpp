@@ -13,6 +13,7 @@
 
 #include "analysis/exact/back_substitution.h"
 #include "analysis/exact/elimination.h"
+#include "analysis/solver_heap.h"
 #include "analysis/vector_width.h"
 #include "tests/reference/literal_solver.h"
 #include "tests/support/generated_pictures.h"
@@ -87,7 +88,7 @@ bool FromPicture(Systems& s) {
   s.nodes.assign(table, table + s.n);
   s.literal = AssembleSystem(table, s.n);
   s.engine = AssembleSystem(table, s.n);
-  std::free(table);
+  ReleaseSolverBlock(table);
   std::free(grid);
   return true;
 }

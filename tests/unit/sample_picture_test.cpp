@@ -9,6 +9,7 @@
 
 #include "analysis/conductor_grid.h"
 #include "analysis/node_table.h"
+#include "analysis/solver_heap.h"
 #include "analysis/thread/shared_state.h"
 #include "analysis/exact/system_assembly.h"
 #include "display/status_text.h"
@@ -67,7 +68,7 @@ TEST_F(SamplePicture, GridAndNodeTable) {
   EXPECT_EQ(last.south, -1);
   EXPECT_EQ(last.west, 4576);
   EXPECT_EQ(last.east, CELL_BLUE_TERMINAL);
-  std::free(nodes);
+  ReleaseSolverBlock(nodes);
   std::free(grid);
 }
 
@@ -94,7 +95,7 @@ TEST_F(SamplePicture, FirstAndLastEquations) {
   ExpectRow(rows[0], 0, 2.0, {1, 58}, 0.0, 0);
   ExpectRow(rows[kNodes - 1], kNodes - 1, 3.0, {4506, 4576}, 1.0, 4506);
   FreeRows(rows, kNodes);
-  std::free(nodes);
+  ReleaseSolverBlock(nodes);
   std::free(grid);
 }
 

@@ -49,7 +49,7 @@ SparseRun RunSparse(int threads) {
   run.outcome = SolveSparse(grid, table, n, threads, SolverControl{}, run.unrounded.data());
   run.conductance = EvaluatePotentials(table, n);
   run.nodes.assign(table, table + n);
-  std::free(table);
+  ReleaseSolverBlock(table);
   std::free(grid);
   return run;
 }
@@ -255,7 +255,7 @@ TEST(SparseEngine, LeavesAreTheLargestSubtreesAPatternHoldsAndStoreExactlyTheirF
       EXPECT_EQ(next, tree.unknowns) << kind.name << " picture, round " << round;
       ReleaseFrontStructure(&structure);
       ReleaseEliminationTree(&tree);
-      std::free(nodes);
+      ReleaseSolverBlock(nodes);
       std::free(grid);
     }
   }
@@ -402,7 +402,7 @@ TEST(SparseEngine, ANotPositivePivotIsReportedNotHidden) {
   EXPECT_EQ(FactorFronts(tree, structure, nodes, 1, SolverControl{}, &factor), SPARSE_NOT_POSITIVE);
   EXPECT_EQ(factor, nullptr);
   ReleaseFrontStructure(&structure);
-  std::free(nodes);
+  ReleaseSolverBlock(nodes);
   std::free(grid);
   ClearPicture();
 }
@@ -442,7 +442,7 @@ class SparseEngineHeap : public ::testing::Test {
   }
   void TearDown() override {
     g_solverHeap = saved;
-    std::free(nodes);
+    ReleaseSolverBlock(nodes);
     std::free(grid);
     ClearPicture();
   }

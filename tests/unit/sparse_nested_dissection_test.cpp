@@ -9,6 +9,7 @@
 #include "analysis/thread/analysis_run.h"
 #include "analysis/conductor_grid.h"
 #include "analysis/node_table.h"
+#include "analysis/solver_heap.h"
 #include "analysis/sparse/nested_dissection.h"
 #include "tests/support/generated_pictures.h"
 #include "tests/support/picture_builders.h"
@@ -37,7 +38,7 @@ Ordered OrderPicture(int threads) {
     out.subtrees.assign(tree.subtree, tree.subtree + tree.fronts);
     ReleaseEliminationTree(&tree);
   }
-  std::free(nodes);
+  ReleaseSolverBlock(nodes);
   std::free(grid);
   return out;
 }

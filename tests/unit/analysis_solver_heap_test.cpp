@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "analysis/solver_heap.h"
+
+#ifdef VELLUMOX_OWN_MAPPINGS
+#include <cerrno>
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+struct Written {
+  unsigned char* bytes;
+  std::size_t size;
+  unsigned char mark;
+};
+
+// Sizes around the shared mappings' cut and the own mappings' threshold.
+const std::size_t kSizes[] = {1, 63, 64, 65, 4096, 300000, (std::size_t{1} << 20) - 1, std::size_t{1} << 20,
+                              (std::size_t{3} << 20) + 5, 900000, 17};
+
+Written Write(std::size_t size, unsigned char mark) {
+  auto* bytes = static_cast<unsigned char*>(g_solverHeap.allocate(size));
+  if (bytes != nullptr) {
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(mark + i);
+  }
+  return {bytes, size, mark};
+}
+
+bool StillHolds(const Written& w) {
+  for (std::size_t i = 0; i < w.size; ++i) {
+    if (w.bytes[i] != static_cast<unsigned char>(w.mark + i)) return false;
+  }
+  return true;
+}
+
+TEST(SolverHeap, EveryBlockHoldsWhatWasWrittenUntilItIsReleasedInAnyOrder) {
+  std::vector<Written> live;
+  for (int k = 0; k < 60; ++k) {
+    live.push_back(Write(kSizes[k % (sizeof kSizes / sizeof kSizes[0])], static_cast<unsigned char>(k * 7)));
+    ASSERT_NE(live.back().bytes, nullptr) << "block " << k;
+  }
+  // Every third of what is left, then the rest, checking the others each time.
+  std::uint32_t pick = 12345;
+  while (!live.empty()) {
+    for (const Written& w : live) ASSERT_TRUE(StillHolds(w)) << "a block of " << w.size << " bytes changed";
+    pick = pick * 1103515245u + 12345u;
+    const std::size_t at = (pick >> 8) % live.size();
+    g_solverHeap.release(live[at].bytes);
+    live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+}
+
+TEST(SolverHeap, ABlockOutlivingTheAnalysisGoesBackFromEitherHeap) {
+  // A replacement's block (the C library's) and the run-time heap's.
+  ReleaseSolverBlock(std::malloc(100));
+  ReleaseSolverBlock(g_solverHeap.allocate(100));
+  ReleaseSolverBlock(g_solverHeap.allocate(std::size_t{5} << 20));
+  ReleaseSolverBlock(nullptr);
+}
+
+TEST(SolverHeap, ThreadsAllocateAndReleaseAtOnce) {
+  std::vector<std::thread> threads;
+  std::vector<int> faults(3, 0);
+  for (int t = 0; t < 3; ++t) {
+    threads.emplace_back([t, &faults] {
+      std::vector<Written> held;
+      for (int k = 0; k < 400; ++k) {
+        held.push_back(Write(kSizes[(k + t) % 7] % 70000 + 1, static_cast<unsigned char>(k + 31 * t)));
+        if (held.back().bytes == nullptr) {
+          ++faults[t];
+          held.pop_back();
+        }
+        if (held.size() > 5) {
+          if (!StillHolds(held.front())) ++faults[t];
+          g_solverHeap.release(held.front().bytes);
+          held.erase(held.begin());
+        }
+      }
+      for (const Written& w : held) {
+        if (!StillHolds(w)) ++faults[t];
+        g_solverHeap.release(w.bytes);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(faults, std::vector<int>(3, 0));
+}
+
+#ifdef VELLUMOX_OWN_MAPPINGS
+bool Mapped(const void* at) {
+  void* page = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(at) & ~std::uintptr_t{4095});
+  return msync(page, 4096, MS_ASYNC) == 0 || errno != ENOMEM;
+}
+
+TEST(SolverHeap, MemoryGoesBackToTheSystemWithTheLastBlockOfItsMapping) {
+  void* large = g_solverHeap.allocate(std::size_t{3} << 20);
+  ASSERT_NE(large, nullptr);
+  EXPECT_TRUE(Mapped(large));
+  g_solverHeap.release(large);
+  EXPECT_FALSE(Mapped(large));
+
+  // Small blocks one after another: a block at a huge page's start opens a
+  // fresh shared mapping, which then holds only the blocks after it up to
+  // the next such start.
+  constexpr std::uintptr_t HUGE = std::uintptr_t{2} << 20;
+  std::vector<char*> blocks;
+  for (int k = 0; k < 20; ++k) blocks.push_back(static_cast<char*>(g_solverHeap.allocate(900000)));
+  std::vector<int> starts;
+  for (int k = 0; k < 20; ++k) {
+    if ((reinterpret_cast<std::uintptr_t>(blocks[k]) & (HUGE - 1)) == 0) starts.push_back(k);
+  }
+  ASSERT_GE(starts.size(), 2u);
+  const int first = starts[0];
+  const int end = starts[1];
+  ASSERT_GE(end - first, 2);
+  for (int k = first; k < end - 1; ++k) {
+    g_solverHeap.release(blocks[k]);
+    EXPECT_TRUE(Mapped(blocks[first])) << "with " << end - 1 - k << " blocks left in it";
+  }
+  g_solverHeap.release(blocks[end - 1]);
+  EXPECT_FALSE(Mapped(blocks[first]));
+  for (int k = 0; k < 20; ++k) {
+    if (k < first || k >= end) g_solverHeap.release(blocks[k]);
+  }
+}
+#endif
+
+}  // namespace
