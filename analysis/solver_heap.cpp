@@ -21,13 +21,20 @@
 //     does not stay resident through the factorisation).
 //  3. Smaller blocks are cut one after another from a shared mapping of
 //     SHARED_BYTES, which counts the blocks it holds and is unmapped when
-//     its last one is released: the dozens of small tables of an analysis
-//     share a few huge pages instead of taking hundreds of small ones.
-//     Room a released block leaves is not reused before its mapping empties.
-//  4. Every mapping is in the table below; a block found in none came from
+//     its last one is released. Room a released block leaves is not
+//     reused before its mapping empties.
+//  4. A shared mapping opened while another is live is backed by huge
+//     pages: the dozens of small tables of a large analysis share a few
+//     instead of taking hundreds of small ones. The first is not: a small
+//     analysis fills only part of it, and a huge page is paid whole at its
+//     first touch (where the host has taken the memory back, milliseconds
+//     each, more than a small analysis takes in all: holes-20k's median
+//     3.3 ms became 7.5 to 11.9 ms in three benchmark runs of four
+//     pictures, against 3.8 ms with its first mapping on 4 KiB pages).
+//  5. Every mapping is in the table below; a block found in none came from
 //     the C library (the table was full, or a test's heap handed it out)
 //     and goes back to it.
-//  5. One lock guards the table: the engines' threads allocate and release.
+//  6. One lock guards the table: the engines' threads allocate and release.
 #ifdef VELLUMOX_OWN_MAPPINGS
 namespace {
 
@@ -47,9 +54,11 @@ Mapping g_mappings[MOST_MAPPINGS];
 int g_mappingCount = 0;
 int g_shared = -1;           // the shared mapping blocks are cut from, or none
 std::size_t g_sharedUsed = 0;
+int g_sharedMappings = 0;    // shared mappings in the table
 
-// `bytes` (whole huge pages) aligned to a huge page, or null.
-char* MapAligned(std::size_t bytes) {
+// `bytes` (whole huge pages) aligned to a huge page, or null; asked to be
+// backed by huge pages when `huge`.
+char* MapAligned(std::size_t bytes, bool huge) {
   void* wide = mmap(nullptr, bytes + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (wide == MAP_FAILED) return nullptr;
   char* start = static_cast<char*>(wide);
@@ -57,22 +66,24 @@ char* MapAligned(std::size_t bytes) {
   if (base > start) munmap(start, static_cast<std::size_t>(base - start));
   char* end = base + bytes;
   if (start + bytes + HUGE_PAGE > end) munmap(end, static_cast<std::size_t>(start + bytes + HUGE_PAGE - end));
-  madvise(base, bytes, MADV_HUGEPAGE);
+  if (huge) madvise(base, bytes, MADV_HUGEPAGE);
   return base;
 }
 
 // A new entry of the table for a fresh mapping of `bytes`; -1 when the
 // table is full or the mapping failed (*full tells which).
-int AddMapping(std::size_t bytes, std::int64_t blocks, bool* full) {
+int AddMapping(std::size_t bytes, std::int64_t blocks, bool huge, bool* full) {
   *full = g_mappingCount == MOST_MAPPINGS;
   if (*full) return -1;
-  char* base = MapAligned(bytes);
+  char* base = MapAligned(bytes, huge);
   if (base == nullptr) return -1;
+  if (blocks >= 0) ++g_sharedMappings;
   g_mappings[g_mappingCount] = {base, bytes, blocks};
   return g_mappingCount++;
 }
 
 void RemoveMapping(int m) {
+  if (g_mappings[m].blocks >= 0) --g_sharedMappings;
   munmap(g_mappings[m].base, g_mappings[m].bytes);
   --g_mappingCount;
   if (g_shared == m) {
@@ -87,13 +98,13 @@ void* AllocateBlock(std::size_t bytes) {
   const std::lock_guard<std::mutex> hold(g_lock);
   bool full = false;
   if (bytes >= HUGE_PAGE / 2) {
-    const int m = AddMapping((bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE, -1, &full);
+    const int m = AddMapping((bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE, -1, true, &full);
     return m >= 0 ? g_mappings[m].base : full ? std::malloc(bytes) : nullptr;
   }
   const std::size_t taken = (bytes + SHARED_ALIGNMENT - 1) / SHARED_ALIGNMENT * SHARED_ALIGNMENT;
   if (g_shared < 0 || g_sharedUsed + taken > SHARED_BYTES) {
     // The one before stays until its last block goes.
-    g_shared = AddMapping(SHARED_BYTES, 0, &full);
+    g_shared = AddMapping(SHARED_BYTES, 0, g_sharedMappings > 0, &full);
     g_sharedUsed = 0;
     if (g_shared < 0) return full ? std::malloc(bytes) : nullptr;
   }
