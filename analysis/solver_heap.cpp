@@ -39,7 +39,7 @@
 namespace {
 
 constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
-constexpr std::size_t SHARED_BYTES = 2 * HUGE_PAGE;
+constexpr std::size_t SHARED_BYTES = HUGE_PAGE;
 constexpr std::size_t SHARED_ALIGNMENT = 64;
 constexpr int MOST_MAPPINGS = 1024;
 
