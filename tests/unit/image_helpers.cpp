@@ -14,8 +14,15 @@ void FillSurface(ImageSurface& surface, std::uint32_t colour) {
   }
 }
 
+// Named after the running test too: ctest runs the tests as processes of
+// their own side by side, and two that wrote the same name raced.
 std::string TempPicturePath(const std::string& name) {
-  return ::testing::TempDir() + "vellumox_image_" + name;
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string owner = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() + "_" : "";
+  for (char& c : owner) {
+    if (c == '/') c = '-';  // parameterised tests' names
+  }
+  return ::testing::TempDir() + "vellumox_image_" + owner + name;
 }
 
 void ExpectSampleColours(const ImageSurface& surface) {
