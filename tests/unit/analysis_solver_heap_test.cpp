@@ -14,6 +14,14 @@
 
 namespace {
 
+#ifdef VELLUMOX_OWN_MAPPINGS
+// Whether the page holding `at` is still in the address space.
+bool Mapped(const void* at) {
+  void* page = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(at) & ~std::uintptr_t{4095});
+  return msync(page, 4096, MS_ASYNC) == 0 || errno != ENOMEM;
+}
+#endif
+
 struct Written {
   unsigned char* bytes;
   std::size_t size;
@@ -57,10 +65,16 @@ TEST(SolverHeap, EveryBlockHoldsWhatWasWrittenUntilItIsReleasedInAnyOrder) {
 }
 
 TEST(SolverHeap, ABlockOutlivingTheAnalysisGoesBackFromEitherHeap) {
-  // A replacement's block (the C library's) and the run-time heap's.
+  // A replacement's block (the C library's: given to free(), which the
+  // sanitizer build checks), the run-time heap's, and null.
   ReleaseSolverBlock(std::malloc(100));
   ReleaseSolverBlock(g_solverHeap.allocate(100));
-  ReleaseSolverBlock(g_solverHeap.allocate(std::size_t{5} << 20));
+  void* large = g_solverHeap.allocate(std::size_t{5} << 20);
+  ASSERT_NE(large, nullptr);
+  ReleaseSolverBlock(large);
+#ifdef VELLUMOX_OWN_MAPPINGS
+  EXPECT_FALSE(Mapped(large));
+#endif
   ReleaseSolverBlock(nullptr);
 }
 
@@ -93,11 +107,6 @@ TEST(SolverHeap, ThreadsAllocateAndReleaseAtOnce) {
 }
 
 #ifdef VELLUMOX_OWN_MAPPINGS
-bool Mapped(const void* at) {
-  void* page = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(at) & ~std::uintptr_t{4095});
-  return msync(page, 4096, MS_ASYNC) == 0 || errno != ENOMEM;
-}
-
 TEST(SolverHeap, MemoryGoesBackToTheSystemWithTheLastBlockOfItsMapping) {
   void* large = g_solverHeap.allocate(std::size_t{3} << 20);
   ASSERT_NE(large, nullptr);
