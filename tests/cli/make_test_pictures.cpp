@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
                   WritePng(dir + "squares_10000.png", Strip(102, 100)) &&
                   WritePng(dir + "squares_10001.png", Strip(75, 137)) &&
                   WritePng(dir + "large.png", Strip(2000, 1500)) &&
+                  // Analysed in about two seconds: a signal a second in finds it running.
+                  WritePng(dir + "longer.png", Strip(2900, 2100)) &&
                   WriteHugeBmp(dir + "huge.bmp", 50000, 50000) &&
                   WritePictureFile(dir + "text.png", {text.begin(), text.end()}) &&
                   WritePictureFile(dir + "empty.png", {}) &&
