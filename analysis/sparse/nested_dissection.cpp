@@ -270,24 +270,29 @@ struct Cut {
 Cut BestLine(const Dissection& d, const Region& r, Direction direction, std::int64_t count) {
   const std::int32_t* counts = d.lineCounts[direction];
   const std::int64_t least = count * 3 / 10;
+  const std::int32_t end = r.high[direction];
+  // The lines whose lower side holds less than `least` come first, and the
+  // ones whose upper side does last: the sides only grow and shrink.
+  std::int32_t line = r.low[direction];
+  std::int64_t before = 0;  // pixels on the lines ahead of `line`
+  while (line < end && before < least) before += counts[line++];
   Cut best{direction, -1, 0, 0};
   std::int64_t bestSmaller = 0;
-  Cut middle{direction, -1, 0, 0};
-  std::int64_t before = 0;  // pixels on the lines ahead of `line`
-  for (std::int32_t line = r.low[direction]; line < r.high[direction]; ++line) {
+  for (; line < end; ++line) {
     const std::int32_t c = counts[line];
     const std::int64_t after = count - before - c;
-    if (middle.line < 0 && 2 * (before + c) >= count) middle = {direction, line, c, before};
-    if (before >= least && after >= least) {
-      const std::int64_t smaller = std::min(before, after);
-      if (best.line < 0 || c < best.count || (c == best.count && smaller > bestSmaller)) {
-        best = {direction, line, c, before};
-        bestSmaller = smaller;
-      }
+    if (after < least) break;
+    const std::int64_t smaller = std::min(before, after);
+    if (best.line < 0 || c < best.count || (c == best.count && smaller > bestSmaller)) {
+      best = {direction, line, c, before};
+      bestSmaller = smaller;
     }
     before += c;
   }
-  return best.line < 0 ? middle : best;
+  if (best.line >= 0) return best;
+  before = 0;
+  for (line = r.low[direction]; 2 * (before + counts[line]) < count; ++line) before += counts[line];
+  return {direction, line, counts[line], before};
 }
 
 // The line with the fewest conducting pixels of the four directions; of
