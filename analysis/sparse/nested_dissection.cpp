@@ -38,7 +38,7 @@
 //     thread, the upper side's after the lower side's count of pixels, and
 //     their fronts are joined lower first: the order is the same on any
 //     number of threads. The sides touch disjoint pixels, positions and
-//     fronts; each thread counts lines in a set of its own.
+//     fronts; each thread counts lines in sets of its own.
 //  9. So every subtree's unknowns are consecutive positions ending at its
 //     root's last: a region's positions are handed out in one stretch, its
 //     sides' first and its separator's last. And by rule 2 an unknown is
@@ -147,11 +147,25 @@ void ReleaseFronts(FrontList& list) {
   list = FrontList{};
 }
 
+// Conducting pixels per line of each direction, over a region's ranges and
+// one spare entry after them (where Shrink's differences end).
+struct LineCounts {
+  std::int32_t* of[DIRECTIONS];
+};
+
+// A region's sides are at most 7/10 of its pixels and one more (rule 3) or
+// half of them (rule 4), so below 2^31 pixels a region 55 levels down is
+// a leaf: that many sets of line counts, one per level, suffice a thread.
+// A picture whose sets would take more than the room given gets fewer; its
+// regions at the last level count both sides by scanning them.
+constexpr int LEVELS = 56;
+
 struct Dissection {
   const ConductorGrid* grid;
   std::int32_t* position;
   std::int32_t* nodeAt;
-  std::int32_t* lineCounts[DIRECTIONS];  // scratch: conducting pixels per line
+  LineCounts* levels;  // this thread's sets: a region's counts are in its level's
+  int levelCount;
   std::int32_t next = 0;                 // the next position to hand out
   FrontList fronts;
   bool outOfMemory = false;
@@ -200,17 +214,17 @@ void RowSpan(const Dissection& d, const Region& r, std::int32_t y, std::int32_t*
 // per line of each direction (one pass for the cut to choose from). A row's
 // runs of conducting pixels are added to the columns and diagonals as
 // differences, summed once at the end: a run costs its ends alone.
-std::int64_t Shrink(const Dissection& d, Region& r) {
+std::int64_t Shrink(const Dissection& d, const LineCounts& c, Region& r) {
   Region found;
   for (int k = 0; k < DIRECTIONS; ++k) {
-    std::fill(d.lineCounts[k] + r.low[k], d.lineCounts[k] + r.high[k] + 1, 0);
+    std::fill(c.of[k] + r.low[k], c.of[k] + r.high[k] + 1, 0);
     found.low[k] = r.high[k];
     found.high[k] = r.low[k];
   }
   std::int64_t count = 0;
-  std::int32_t* perU = d.lineCounts[DIRECTION_U];
-  std::int32_t* perV = d.lineCounts[DIRECTION_V];
-  std::int32_t* perX = d.lineCounts[DIRECTION_X];
+  std::int32_t* perU = c.of[DIRECTION_U];
+  std::int32_t* perV = c.of[DIRECTION_V];
+  std::int32_t* perX = c.of[DIRECTION_X];
   for (std::int32_t y = r.low[DIRECTION_Y]; y < r.high[DIRECTION_Y]; ++y) {
     const std::int32_t shift = VShift(d, y);
     std::int32_t from, to;
@@ -234,7 +248,7 @@ std::int64_t Shrink(const Dissection& d, Region& r) {
     }
     if (inRow == 0) continue;
     count += inRow;
-    d.lineCounts[DIRECTION_Y][y] = inRow;
+    c.of[DIRECTION_Y][y] = inRow;
     const std::int32_t lows[DIRECTIONS] = {first, y, first + y, first + shift};
     const std::int32_t highs[DIRECTIONS] = {last, y, last + y, last + shift};
     for (int k = 0; k < DIRECTIONS; ++k) {
@@ -245,8 +259,8 @@ std::int64_t Shrink(const Dissection& d, Region& r) {
   for (const int k : {DIRECTION_X, DIRECTION_U, DIRECTION_V}) {
     std::int32_t sum = 0;
     for (std::int32_t line = r.low[k]; line <= r.high[k]; ++line) {
-      sum += d.lineCounts[k][line];
-      d.lineCounts[k][line] = sum;
+      sum += c.of[k][line];
+      c.of[k][line] = sum;
     }
   }
   r = found;
@@ -267,8 +281,8 @@ struct Cut {
 // halves by pixels rather than by extent keeps a cut from slicing off a
 // thin corner: a block's factorisation takes about a sixth fewer
 // multiplications.)
-Cut BestLine(const Dissection& d, const Region& r, Direction direction, std::int64_t count) {
-  const std::int32_t* counts = d.lineCounts[direction];
+Cut BestLine(const LineCounts& lines, const Region& r, Direction direction, std::int64_t count) {
+  const std::int32_t* counts = lines.of[direction];
   const std::int64_t least = count * 3 / 10;
   const std::int32_t end = r.high[direction];
   // The lines whose lower side holds less than `least` come first, and the
@@ -299,11 +313,11 @@ Cut BestLine(const Dissection& d, const Region& r, Direction direction, std::int
 // equal ones a diagonal: a region bounded by diagonals holds more pixels
 // for the same border, so the cuts below it come out shorter (a block's
 // factor is about a third smaller than with rows and columns alone).
-Cut ChooseCut(const Dissection& d, const Region& r, std::int64_t count) {
+Cut ChooseCut(const LineCounts& lines, const Region& r, std::int64_t count) {
   static const Direction preferred[DIRECTIONS] = {DIRECTION_U, DIRECTION_V, DIRECTION_X, DIRECTION_Y};
-  Cut best = BestLine(d, r, preferred[0], count);
+  Cut best = BestLine(lines, r, preferred[0], count);
   for (int k = 1; k < DIRECTIONS; ++k) {
-    const Cut cut = BestLine(d, r, preferred[k], count);
+    const Cut cut = BestLine(lines, r, preferred[k], count);
     if (cut.count < best.count) best = cut;
   }
   return best;
@@ -372,48 +386,134 @@ Region Above(Region r, const Cut& cut) {
   return r;
 }
 
-std::int32_t Dissect(Dissection& d, Region r);
+// The separator's pixels taken off the lines of the other three
+// directions in `lines`, which count the region r it cuts.
+void CountOffSeparator(const Dissection& d, const LineCounts& lines, const Region& r, const Cut& cut) {
+  for (std::int32_t y = r.low[DIRECTION_Y]; y < r.high[DIRECTION_Y]; ++y) {
+    if (cut.direction == DIRECTION_Y && y != cut.line) continue;
+    std::int32_t from, to;
+    RowSpan(d, r, y, &from, &to);
+    if (cut.direction != DIRECTION_Y) {
+      // Every other line meets a row in one pixel at most.
+      const std::int32_t x = cut.line - (cut.direction == DIRECTION_X   ? 0
+                                         : cut.direction == DIRECTION_U ? y
+                                                                         : VShift(d, y));
+      if (x < from || x >= to) continue;
+      from = x;
+      to = x + 1;
+    }
+    const std::uint64_t* row = UnknownRow(d, y);
+    for (std::int32_t x = NextWith(row, from, to, true); x < to; x = NextWith(row, x + 1, to, true)) {
+      const std::int32_t at[DIRECTIONS] = {x, y, x + y, x + VShift(d, y)};
+      for (int k = 0; k < DIRECTIONS; ++k) {
+        if (k != cut.direction) --lines.of[k][at[k]];
+      }
+    }
+  }
+}
+
+// The side `side` of region r (its ranges as Below or Above give them) from
+// the counts of r in `lines` and of r's other side in `other`: r's less the
+// other side's and the separator's, in place, and shrunk as Shrink would
+// to the lines that hold any. The cut's own direction needs no change: the
+// side's lines of it hold only the side's pixels.
+void CountBySubtraction(const Dissection& d, const LineCounts& lines, const LineCounts& other, const Region& r,
+                        const Cut& cut, Region& side) {
+  CountOffSeparator(d, lines, r, cut);
+  for (int k = 0; k < DIRECTIONS; ++k) {
+    std::int32_t* counts = lines.of[k];
+    if (k != cut.direction) {
+      const std::int32_t* taken = other.of[k];
+      for (std::int32_t line = side.low[k]; line < side.high[k]; ++line) counts[line] -= taken[line];
+    }
+    std::int32_t low = side.low[k], high = side.high[k];
+    while (low < high && counts[low] == 0) ++low;
+    while (high > low && counts[high - 1] == 0) --high;
+    side.low[k] = low;
+    side.high[k] = high;
+  }
+}
+
+std::int32_t DissectShrunk(Dissection& d, const Region& r, std::int64_t count, int level);
+
+// The region counted by a scan into its level's set, then dissected.
+std::int32_t Dissect(Dissection& d, Region r, int level) {
+  const std::int64_t count = Shrink(d, d.levels[level], r);
+  return DissectShrunk(d, r, count, level);
+}
 
 // Numbers the conducting pixels of the region, shrunk to its `count` of
-// them with their line counts at hand, separator after both halves;
-// returns the number of fronts added (0 when it holds none).
-std::int32_t DissectShrunk(Dissection& d, const Region& r, std::int64_t count) {
+// them with their line counts in d.levels[level], separator after both
+// halves; returns the number of fronts added (0 when it holds none). The
+// smaller side is counted by a scan into the next level's set, the larger
+// one by subtraction in this level's (a row's runs cost more than a line's
+// count); the sets are then swapped if need be so that the lower side,
+// numbered first, is the one in the next level's set: the upper side's
+// counts stay untouched beneath it. At the last level each side is
+// scanned in turn into this level's set.
+std::int32_t DissectShrunk(Dissection& d, const Region& r, std::int64_t count, int level) {
   if (count == 0 || d.outOfMemory) return 0;
   const std::int32_t first = d.next;
   if (count <= LEAF_UNKNOWNS) {
     for (std::int32_t y = r.low[DIRECTION_Y]; y < r.high[DIRECTION_Y]; ++y) NumberRow(d, r, y);
     return AddFront(d, first, d.next - first, 1) < 0 ? 0 : 1;
   }
-  const Cut cut = ChooseCut(d, r, count);
-  std::int32_t below = Dissect(d, Below(r, cut));
-  below += Dissect(d, Above(r, cut));
+  LineCounts* sets = d.levels;
+  const Cut cut = ChooseCut(sets[level], r, count);
+  const std::int64_t after = count - cut.before - cut.count;
+  Region lower = Below(r, cut);
+  Region upper = Above(r, cut);
+  std::int32_t below = 0;
+  if (level + 1 == d.levelCount) {
+    below = Dissect(d, lower, level);
+    below += Dissect(d, upper, level);
+  } else {
+    if (cut.before <= after) {
+      Shrink(d, sets[level + 1], lower);
+      CountBySubtraction(d, sets[level], sets[level + 1], r, cut, upper);
+    } else {
+      Shrink(d, sets[level + 1], upper);
+      CountBySubtraction(d, sets[level], sets[level + 1], r, cut, lower);
+      std::swap(sets[level], sets[level + 1]);
+    }
+    below = DissectShrunk(d, lower, cut.before, level + 1);
+    below += DissectShrunk(d, upper, after, level);
+  }
   if (d.outOfMemory) return 0;
   const std::int32_t separator = d.next;
   NumberSeparator(d, r, cut);
   return AddFront(d, separator, d.next - separator, below + 1) < 0 ? 0 : below + 1;
 }
 
-std::int32_t Dissect(Dissection& d, Region r) {
-  const std::int64_t count = Shrink(d, r);
-  return DissectShrunk(d, r, count);
-}
-
-// Line counts for every thread of the ordering: one set after another.
+// Line counts for every thread of the ordering: levelCount sets a thread,
+// one set after another in `block`.
 struct LinePool {
   std::int32_t* block;
-  std::int64_t perSet;
-  std::int32_t width, height;
-  std::int64_t diagonals;
+  LineCounts* levels;
+  int levelCount;
 };
 
-// Each direction's lines have one spare entry after them: where a run's
-// difference ends (Shrink).
-void UseLineCounts(Dissection& d, const LinePool& pool, int set) {
-  std::int32_t* at = pool.block + set * pool.perSet;
-  d.lineCounts[DIRECTION_X] = at;
-  d.lineCounts[DIRECTION_Y] = at + pool.width + 1;
-  d.lineCounts[DIRECTION_U] = at + pool.width + pool.height + 2;
-  d.lineCounts[DIRECTION_V] = at + pool.width + pool.height + pool.diagonals + 3;
+// The sets of every thread, each direction's lines followed by one spare
+// entry (Shrink).
+LinePool OpenLinePool(const ConductorGrid* grid, int threads, std::int64_t bytes) {
+  const std::int64_t width = grid->width, height = grid->height;
+  const std::int64_t diagonals = width + height - 1;
+  const std::int64_t perSet = width + height + 2 * diagonals + DIRECTIONS;
+  const std::int64_t fit = bytes / (perSet * static_cast<std::int64_t>(sizeof(std::int32_t)));
+  const int levelCount = static_cast<int>(std::clamp<std::int64_t>(fit, 1, LEVELS));
+  LinePool pool{Take<std::int32_t>(threads * levelCount * perSet), Take<LineCounts>(threads * levelCount),
+                levelCount};
+  if (pool.block == nullptr || pool.levels == nullptr) return pool;
+  for (std::int64_t set = 0; set < threads * levelCount; ++set) {
+    std::int32_t* at = pool.block + set * perSet;
+    pool.levels[set] = {{at, at + width + 1, at + width + height + 2, at + width + height + diagonals + 3}};
+  }
+  return pool;
+}
+
+void ReleaseLinePool(LinePool& pool) {
+  Release(pool.levels);
+  Release(pool.block);
 }
 
 // Appends the fronts of `part` to d's and releases part's list.
@@ -436,19 +536,20 @@ void TakeFronts(Dissection& d, Dissection& part) {
 constexpr std::int64_t SHARED_REGION_PIXELS = 20000;
 
 // Dissect on up to `threads` threads, the calling one among them, with the
-// line-count sets first .. first + threads - 1 (rule 8). Each side of a
+// line counts of threads first .. first + threads - 1 (rule 8). Each side of a
 // large region is numbered by a Dissection of its own, the upper side's
 // positions starting after the lower side's pixels; their fronts are
 // joined in order afterwards.
 std::int32_t DissectOnThreads(Dissection& d, Region r, const LinePool& pool, int first, int threads) {
-  UseLineCounts(d, pool, first);
-  if (threads < 2) return Dissect(d, r);
+  d.levels = pool.levels + first * pool.levelCount;
+  d.levelCount = pool.levelCount;
+  if (threads < 2) return Dissect(d, r, 0);
   Region shrunk = r;
-  const std::int64_t count = Shrink(d, shrunk);
-  if (count < SHARED_REGION_PIXELS) return DissectShrunk(d, shrunk, count);
-  const Cut cut = ChooseCut(d, shrunk, count);
+  const std::int64_t count = Shrink(d, d.levels[0], shrunk);
+  if (count < SHARED_REGION_PIXELS) return DissectShrunk(d, shrunk, count, 0);
+  const Cut cut = ChooseCut(d.levels[0], shrunk, count);
   const int lowerThreads = threads / 2;
-  Dissection lower{d.grid, d.position, d.nodeAt, {}, d.next, FrontList{}, false, d.unknowns};
+  Dissection lower{d.grid, d.position, d.nodeAt, nullptr, 0, d.next, FrontList{}, false, d.unknowns};
   Dissection upper = lower;
   upper.next = static_cast<std::int32_t>(d.next + cut.before);
   RunOnThreads(2, [&](int side) {
@@ -480,7 +581,7 @@ void ReleaseEliminationTree(EliminationTree* tree) {
 }
 
 bool OrderByNestedDissection(const ConductorGrid* grid, const NodeRecord* nodes, std::int32_t nodeCount,
-                             int threads, EliminationTree* tree) {
+                             int threads, EliminationTree* tree, std::int64_t lineCountBytes) {
   *tree = EliminationTree{};
   threads = std::max(1, threads);
   tree->position = Take<std::int32_t>(nodeCount);
@@ -494,24 +595,22 @@ bool OrderByNestedDissection(const ConductorGrid* grid, const NodeRecord* nodes,
   Release(scratch);
 
   tree->nodeAt = Take<std::int32_t>(tree->unknowns);
-  const std::int64_t diagonals = static_cast<std::int64_t>(grid->width) + grid->height - 1;
-  const std::int64_t perSet = grid->width + grid->height + 2 * diagonals + DIRECTIONS;
-  LinePool pool{Take<std::int32_t>(threads * perSet), perSet, grid->width, grid->height, diagonals};
+  LinePool pool = OpenLinePool(grid, threads, lineCountBytes);
   const std::int64_t wordsPerRow = (static_cast<std::int64_t>(grid->width) + 63) / 64;
   UnknownPixels unknowns{Take<std::uint64_t>(wordsPerRow * grid->height), wordsPerRow};
-  if (tree->nodeAt == nullptr || pool.block == nullptr || unknowns.words == nullptr) {
+  if (tree->nodeAt == nullptr || pool.block == nullptr || pool.levels == nullptr || unknowns.words == nullptr) {
     Release(unknowns.words);
-    Release(pool.block);
+    ReleaseLinePool(pool);
     ReleaseEliminationTree(tree);
     return false;
   }
   MarkUnknowns(grid, tree->position, unknowns);
-  Dissection d{grid, tree->position, tree->nodeAt, {}, 0, FrontList{}, false, unknowns};
-  Region whole{{0, 0, 0, 0},
-               {grid->width, grid->height, static_cast<std::int32_t>(diagonals), static_cast<std::int32_t>(diagonals)}};
+  Dissection d{grid, tree->position, tree->nodeAt, nullptr, 0, 0, FrontList{}, false, unknowns};
+  const auto diagonals = static_cast<std::int32_t>(static_cast<std::int64_t>(grid->width) + grid->height - 1);
+  Region whole{{0, 0, 0, 0}, {grid->width, grid->height, diagonals, diagonals}};
   DissectOnThreads(d, whole, pool, 0, threads);
   Release(unknowns.words);
-  Release(pool.block);
+  ReleaseLinePool(pool);
   if (d.outOfMemory) {
     ReleaseFronts(d.fronts);
     ReleaseEliminationTree(tree);

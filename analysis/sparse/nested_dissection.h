@@ -27,6 +27,12 @@ constexpr std::int32_t LEAF_UNKNOWNS = 16;
 // Takes nodes whose piece touches no terminal out of the system and orders
 // the rest, on up to `threads` threads with the same order on any number.
 // False when memory ran out (nothing is left allocated then).
+//
+// Each thread counts the conducting pixels per line in up to
+// lineCountBytes, a set of counts for each level of the dissection; a
+// picture wide enough to need more counts its deeper regions by scanning
+// instead: the order is the same with any room.
+constexpr std::int64_t LINE_COUNT_BYTES = std::int64_t{8} << 20;
 bool OrderByNestedDissection(const ConductorGrid* grid, const NodeRecord* nodes, std::int32_t nodeCount,
-                             int threads, EliminationTree* tree);
+                             int threads, EliminationTree* tree, std::int64_t lineCountBytes = LINE_COUNT_BYTES);
 void ReleaseEliminationTree(EliminationTree* tree);

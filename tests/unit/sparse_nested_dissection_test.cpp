@@ -25,12 +25,12 @@ struct Ordered {
 };
 
 // The dissection of the picture in g_leftImage.
-Ordered OrderPicture(int threads) {
+Ordered OrderPicture(int threads, std::int64_t lineCountBytes = LINE_COUNT_BYTES) {
   ConductorGrid* grid = BuildConductorGrid();
   NodeRecord* nodes = BuildNodeTable(grid);
   EliminationTree tree;
   Ordered out;
-  if (OrderByNestedDissection(grid, nodes, grid->nodeCount, threads, &tree)) {
+  if (OrderByNestedDissection(grid, nodes, grid->nodeCount, threads, &tree, lineCountBytes)) {
     out.unknowns = tree.unknowns;
     out.positions.assign(tree.position, tree.position + grid->nodeCount);
     out.firsts.assign(tree.first, tree.first + tree.fronts);
@@ -134,9 +134,7 @@ TEST(SparseOrdering, TheFirstCutOfASquareLeavesEachSideAtLeastThreeTenths) {
   }
 }
 
-TEST(SparseOrdering, TheSameOrderOnAnyThreadCount) {
-  // 300 x 200 with holes, slits and floating islands: large enough for the
-  // halves of the first cuts to be numbered on threads of their own.
+void DrawHolesAndSlits() {
   HolesPicture picture;
   picture.width = 300;
   picture.height = 200;
@@ -147,15 +145,39 @@ TEST(SparseOrdering, TheSameOrderOnAnyThreadCount) {
   picture.red = {0, 0, 200};
   picture.blue = {299, 0, 200};
   DrawHoles(picture);
+}
+
+void ExpectSameOrder(const Ordered& a, const Ordered& b, const std::string& what) {
+  EXPECT_EQ(a.unknowns, b.unknowns) << what;
+  EXPECT_EQ(a.positions, b.positions) << what;
+  EXPECT_EQ(a.firsts, b.firsts) << what;
+  EXPECT_EQ(a.frontSizes, b.frontSizes) << what;
+  EXPECT_EQ(a.subtrees, b.subtrees) << what;
+}
+
+TEST(SparseOrdering, TheSameOrderOnAnyThreadCount) {
+  // 300 x 200 with holes, slits and floating islands: large enough for the
+  // halves of the first cuts to be numbered on threads of their own.
+  DrawHolesAndSlits();
   const Ordered one = OrderPicture(1);
   ASSERT_GT(one.unknowns, 40000);
-  for (const int threads : {2, 3, 4}) {
-    const Ordered many = OrderPicture(threads);
-    EXPECT_EQ(many.unknowns, one.unknowns) << threads << " threads";
-    EXPECT_EQ(many.positions, one.positions) << threads << " threads";
-    EXPECT_EQ(many.firsts, one.firsts) << threads << " threads";
-    EXPECT_EQ(many.frontSizes, one.frontSizes) << threads << " threads";
-    EXPECT_EQ(many.subtrees, one.subtrees) << threads << " threads";
+  for (const int threads : {2, 3, 4}) ExpectSameOrder(OrderPicture(threads), one, std::to_string(threads) + " threads");
+  ClearPicture();
+}
+
+TEST(SparseOrdering, TheSameOrderWhateverRoomTheLineCountsHave) {
+  // Room for one set of counts a thread: every side counted by a scan, as
+  // a region's pixels are; room for three: the sides below the third level
+  // so; room for all: the larger side of every cut counted by subtraction.
+  DrawHolesAndSlits();
+  const std::int64_t perSet = (300 + 200 + 2 * 499 + 4) * sizeof(std::int32_t);
+  const Ordered scanned = OrderPicture(1, perSet);
+  ASSERT_GT(scanned.unknowns, 40000);
+  for (const int threads : {1, 2}) {
+    for (const std::int64_t room : {3 * perSet, LINE_COUNT_BYTES}) {
+      ExpectSameOrder(OrderPicture(threads, room), scanned,
+                      std::to_string(threads) + " threads, " + std::to_string(room / perSet) + " sets");
+    }
   }
   ClearPicture();
 }
