@@ -57,36 +57,9 @@ namespace {
 
 constexpr std::int32_t FLOATING = -1;
 constexpr std::int32_t UNNUMBERED = -2;
+constexpr std::int32_t QUEUED = -3;  // a piece with a terminal reaches it; its run is still to walk
 
 bool IsTerminal(std::int32_t code) { return code == CELL_RED_TERMINAL || code == CELL_BLUE_TERMINAL; }
-
-// Marks every node of a piece without terminal FLOATING, the others
-// UNNUMBERED, spreading from the nodes next to a terminal. `stack` is
-// scratch of nodeCount entries: each node enters it once at most.
-std::int32_t FindFloatingPieces(const NodeRecord* nodes, std::int32_t n, std::int32_t* stack,
-                                std::int32_t* position) {
-  std::fill(position, position + n, FLOATING);
-  std::int32_t top = 0;
-  for (std::int32_t k = 0; k < n; ++k) {
-    const NodeRecord& node = nodes[k];
-    if (IsTerminal(node.north) || IsTerminal(node.south) || IsTerminal(node.west) || IsTerminal(node.east)) {
-      position[k] = UNNUMBERED;
-      stack[top++] = k;
-    }
-  }
-  std::int32_t unknowns = top;
-  while (top > 0) {
-    const NodeRecord& node = nodes[stack[--top]];
-    for (const std::int32_t code : {node.north, node.south, node.west, node.east}) {
-      if (code >= 0 && position[code] == FLOATING) {
-        position[code] = UNNUMBERED;
-        stack[top++] = code;
-        ++unknowns;
-      }
-    }
-  }
-  return unknowns;
-}
 
 // The pixels of the unknowns, a bit each, row by row: the regions' scans
 // meet a row's runs of them a word at a time. The bits are set before the
@@ -99,16 +72,53 @@ struct UnknownPixels {
   std::int64_t wordsPerRow;
 };
 
-// Sets the bit of every pixel whose node is UNNUMBERED, clears the others.
-void MarkUnknowns(const ConductorGrid* grid, const std::int32_t* position, const UnknownPixels& unknowns) {
-  for (std::int32_t y = 0; y < grid->height; ++y) {
-    std::uint64_t* row = unknowns.words + static_cast<std::int64_t>(y) * unknowns.wordsPerRow;
-    std::fill(row, row + unknowns.wordsPerRow, 0);
-    const std::int32_t* cells = grid->cells + static_cast<std::int64_t>(y) * grid->width;
-    for (std::int32_t x = 0; x < grid->width; ++x) {
-      if (cells[x] >= 0 && position[cells[x]] == UNNUMBERED) row[x >> 6] |= std::uint64_t{1} << (x & 63);
+// Marks every node of a piece without terminal FLOATING, the others
+// UNNUMBERED, and sets the unknowns' bits (clearing the rest); returns the
+// number of unknowns. It spreads from the nodes next to a terminal a run
+// at a time: a row's run of conducting pixels is consecutive nodes, walked
+// west to east and marked at once, and of the nodes above and below it
+// only those that start a run of their own there are queued. So the node
+// table is read mostly in its order (a search node by node wanders
+// through it). `stack` is scratch of nodeCount entries: a node enters it
+// once at most, marked QUEUED.
+std::int32_t FindFloatingPieces(const ConductorGrid* grid, const NodeRecord* nodes, std::int32_t n,
+                                std::int32_t* stack, std::int32_t* position, const UnknownPixels& unknowns) {
+  std::fill(position, position + n, FLOATING);
+  std::fill(unknowns.words, unknowns.words + unknowns.wordsPerRow * grid->height, 0);
+  std::int32_t top = 0;
+  for (std::int32_t k = 0; k < n; ++k) {
+    const NodeRecord& node = nodes[k];
+    if (IsTerminal(node.north) || IsTerminal(node.south) || IsTerminal(node.west) || IsTerminal(node.east)) {
+      position[k] = QUEUED;
+      stack[top++] = k;
     }
   }
+  std::int32_t count = 0;
+  while (top > 0) {
+    std::int32_t k = stack[--top];
+    if (position[k] == UNNUMBERED) continue;  // its run was walked from another of its nodes
+    while (nodes[k].west >= 0) k = nodes[k].west;
+    std::uint64_t* row = unknowns.words + static_cast<std::int64_t>(nodes[k].y) * unknowns.wordsPerRow;
+    // The last node's neighbours above and below: a node right after one
+    // of them is its neighbour in the same run.
+    std::int32_t after[2] = {-1, -1};
+    for (; k >= 0; k = nodes[k].east) {
+      const NodeRecord& node = nodes[k];
+      position[k] = UNNUMBERED;
+      row[node.x >> 6] |= std::uint64_t{1} << (node.x & 63);
+      ++count;
+      const std::int32_t beside[2] = {node.north, node.south};
+      for (int i = 0; i < 2; ++i) {
+        const std::int32_t q = beside[i];
+        if (q >= 0 && q != after[i] && position[q] == FLOATING) {
+          position[q] = QUEUED;
+          stack[top++] = q;
+        }
+        after[i] = q >= 0 ? q + 1 : -1;
+      }
+    }
+  }
+  return count;
 }
 
 // A region of the picture (rule 2): per direction, the half-open range of
@@ -586,25 +596,25 @@ bool OrderByNestedDissection(const ConductorGrid* grid, const NodeRecord* nodes,
   threads = std::max(1, threads);
   tree->position = Take<std::int32_t>(nodeCount);
   auto* scratch = Take<std::int32_t>(nodeCount);
-  if (tree->position == nullptr || scratch == nullptr) {
+  const std::int64_t wordsPerRow = (static_cast<std::int64_t>(grid->width) + 63) / 64;
+  UnknownPixels unknowns{Take<std::uint64_t>(wordsPerRow * grid->height), wordsPerRow};
+  if (tree->position == nullptr || scratch == nullptr || unknowns.words == nullptr) {
+    Release(unknowns.words);
     Release(scratch);
     ReleaseEliminationTree(tree);
     return false;
   }
-  tree->unknowns = FindFloatingPieces(nodes, nodeCount, scratch, tree->position);
+  tree->unknowns = FindFloatingPieces(grid, nodes, nodeCount, scratch, tree->position, unknowns);
   Release(scratch);
 
   tree->nodeAt = Take<std::int32_t>(tree->unknowns);
   LinePool pool = OpenLinePool(grid, threads, lineCountBytes);
-  const std::int64_t wordsPerRow = (static_cast<std::int64_t>(grid->width) + 63) / 64;
-  UnknownPixels unknowns{Take<std::uint64_t>(wordsPerRow * grid->height), wordsPerRow};
-  if (tree->nodeAt == nullptr || pool.block == nullptr || pool.levels == nullptr || unknowns.words == nullptr) {
+  if (tree->nodeAt == nullptr || pool.block == nullptr || pool.levels == nullptr) {
     Release(unknowns.words);
     ReleaseLinePool(pool);
     ReleaseEliminationTree(tree);
     return false;
   }
-  MarkUnknowns(grid, tree->position, unknowns);
   Dissection d{grid, tree->position, tree->nodeAt, nullptr, 0, 0, FrontList{}, false, unknowns};
   const auto diagonals = static_cast<std::int32_t>(static_cast<std::int64_t>(grid->width) + grid->height - 1);
   Region whole{{0, 0, 0, 0}, {grid->width, grid->height, diagonals, diagonals}};
