@@ -186,10 +186,6 @@ const std::uint64_t* UnknownRow(const Dissection& d, std::int32_t y) {
   return d.unknowns.words + static_cast<std::int64_t>(y) * d.unknowns.wordsPerRow;
 }
 
-bool IsUnknown(const Dissection& d, std::int32_t x, std::int32_t y) {
-  return (UnknownRow(d, y)[x >> 6] >> (x & 63)) & 1;
-}
-
 // The first x from `x` on, before `to`, whose bit in `row` is `value`; `to`
 // if there is none.
 std::int32_t NextWith(const std::uint64_t* row, std::int32_t x, std::int32_t to, bool value) {
@@ -370,20 +366,30 @@ void NumberRow(Dissection& d, const Region& r, std::int32_t y) {
 }
 
 // Numbers the conducting pixels of the cut line within the region.
-void NumberSeparator(Dissection& d, const Region& r, const Cut& cut) {
-  if (cut.direction == DIRECTION_Y) {
-    NumberRow(d, r, cut.line);
-    return;
-  }
-  // Every other line meets a row in one pixel at most.
+// Calls visit(x, y) for each conducting pixel of the cut line within the
+// region, row by row and left to right.
+template <typename Visit>
+void ForSeparatorPixels(const Dissection& d, const Region& r, const Cut& cut, Visit visit) {
   for (std::int32_t y = r.low[DIRECTION_Y]; y < r.high[DIRECTION_Y]; ++y) {
+    if (cut.direction == DIRECTION_Y && y != cut.line) continue;
     std::int32_t from, to;
     RowSpan(d, r, y, &from, &to);
-    const std::int32_t x = cut.line - (cut.direction == DIRECTION_X   ? 0
-                                       : cut.direction == DIRECTION_U ? y
-                                                                       : VShift(d, y));
-    if (x >= from && x < to && IsUnknown(d, x, y)) Number(d, x, y);
+    if (cut.direction != DIRECTION_Y) {
+      // Every other line meets a row in one pixel at most.
+      const std::int32_t x = cut.line - (cut.direction == DIRECTION_X   ? 0
+                                         : cut.direction == DIRECTION_U ? y
+                                                                         : VShift(d, y));
+      if (x < from || x >= to) continue;
+      from = x;
+      to = x + 1;
+    }
+    const std::uint64_t* row = UnknownRow(d, y);
+    for (std::int32_t x = NextWith(row, from, to, true); x < to; x = NextWith(row, x + 1, to, true)) visit(x, y);
   }
+}
+
+void NumberSeparator(Dissection& d, const Region& r, const Cut& cut) {
+  ForSeparatorPixels(d, r, cut, [&d](std::int32_t x, std::int32_t y) { Number(d, x, y); });
 }
 
 Region Below(Region r, const Cut& cut) {
@@ -399,27 +405,12 @@ Region Above(Region r, const Cut& cut) {
 // The separator's pixels taken off the lines of the other three
 // directions in `lines`, which count the region r it cuts.
 void CountOffSeparator(const Dissection& d, const LineCounts& lines, const Region& r, const Cut& cut) {
-  for (std::int32_t y = r.low[DIRECTION_Y]; y < r.high[DIRECTION_Y]; ++y) {
-    if (cut.direction == DIRECTION_Y && y != cut.line) continue;
-    std::int32_t from, to;
-    RowSpan(d, r, y, &from, &to);
-    if (cut.direction != DIRECTION_Y) {
-      // Every other line meets a row in one pixel at most.
-      const std::int32_t x = cut.line - (cut.direction == DIRECTION_X   ? 0
-                                         : cut.direction == DIRECTION_U ? y
-                                                                         : VShift(d, y));
-      if (x < from || x >= to) continue;
-      from = x;
-      to = x + 1;
+  ForSeparatorPixels(d, r, cut, [&](std::int32_t x, std::int32_t y) {
+    const std::int32_t at[DIRECTIONS] = {x, y, x + y, x + VShift(d, y)};
+    for (int k = 0; k < DIRECTIONS; ++k) {
+      if (k != cut.direction) --lines.of[k][at[k]];
     }
-    const std::uint64_t* row = UnknownRow(d, y);
-    for (std::int32_t x = NextWith(row, from, to, true); x < to; x = NextWith(row, x + 1, to, true)) {
-      const std::int32_t at[DIRECTIONS] = {x, y, x + y, x + VShift(d, y)};
-      for (int k = 0; k < DIRECTIONS; ++k) {
-        if (k != cut.direction) --lines.of[k][at[k]];
-      }
-    }
-  }
+  });
 }
 
 // The side `side` of region r (its ranges as Below or Above give them) from
