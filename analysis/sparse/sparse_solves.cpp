@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 #include "analysis/sparse/sparse_solves.h"
 #include "analysis/sparse/leaf_patterns.h"
@@ -84,12 +85,30 @@ void ForwardLeaf(const double* column, const std::uint64_t* masks, std::int32_t 
   }
 }
 
+// Whether the n values are all +0, every bit clear.
+bool AllPositiveZero(const double* values, std::int32_t n) {
+  std::uint64_t bits = 0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    std::uint64_t value;
+    std::memcpy(&value, values + i, sizeof value);
+    bits |= value;
+  }
+  return bits == 0;
+}
+
 // Forward through front f. The updates of border rows from `from` to
 // `to` - 1 (counted within the border) are done; the front's own values
 // are solved only if `solveOwn`, and read as they are otherwise. The
 // border rows are gathered into `y` (the front's order of doubles) and
 // scattered back once: each takes the same updates in the same order as
 // in place.
+//
+// A front whose own values are all +0 is passed over: solved, they are +0
+// again, and every update it would make subtracts a product with a +0
+// factor, a zero, which changes no value but at most a zero's sign, and a
+// zero's sign never reaches a result that is not zero (so not a potential).
+// The right-hand side is zero away from the terminals, so most fronts of
+// a picture are such.
 void ForwardFront(const Solve& w, std::int32_t f, bool solveOwn, std::int32_t from, std::int32_t to, double* y) {
   if (!solveOwn && from == to) return;
   const EliminationTree& t = w.t;
@@ -98,6 +117,7 @@ void ForwardFront(const Solve& w, std::int32_t f, bool solveOwn, std::int32_t fr
   const std::int32_t* border = w.s.border + w.s.borderStart[f];
   double* x = w.x;
   double* v = x + t.first[f];
+  if (AllPositiveZero(v, own)) return;
   for (std::int32_t b = from; b < to; ++b) y[b] = x[border[b]];
   const double* column = w.factor + w.s.factorStart[f];
   const std::uint64_t* masks = ColumnMasks(w.s, f);
