@@ -7,7 +7,8 @@
 struct OrderFill {
   bool ok = false;
   std::int32_t unknowns = 0;
-  std::int64_t oursStored = 0;  // entries our fronts store (dense fronts: zeros inside them included)
+  std::int64_t oursStored = 0;  // entries our fronts' columns take (dense fronts: zeros inside them included;
+                                // a leaf its pattern's, though the factor holds them once a pattern)
   // Nonzeros of L; -1 where CHOLMOD lacks the order (METIS is optional).
   std::int64_t ours = -1;
   std::int64_t amd = -1;

@@ -87,7 +87,10 @@ SparsePhases TimeSparsePhases() {
   t.unknowns = tree.unknowns;
   t.fronts = tree.fronts;
   t.factorEntries = structure.factorStart[tree.fronts];
+  // The arithmetic done: a leaf pattern is factored once, for all its leaves.
   for (std::int32_t f = 0; f < tree.fronts; ++f) {
+    const std::int32_t p = structure.pattern[f];
+    if (p >= 0 && structure.patternLeaf[p] != f) continue;
     t.factorFlops += FrontFlops(tree.size[f] + BorderSize(structure, f), tree.size[f], ColumnMasks(structure, f));
   }
   t.grid = SecondsBetween(start, gridDone);

@@ -9,8 +9,9 @@ struct SparsePhases {
   bool ok = false;
   std::int32_t unknowns = 0;
   std::int32_t fronts = 0;
-  std::int64_t factorEntries = 0;  // stored, fronts' columns from the diagonal down
+  std::int64_t factorEntries = 0;  // stored, fronts' columns from the diagonal down, a leaf pattern's once
   double factorFlops = 0.0;        // multiplications and subtractions of the partial Cholesky of every front
+                                   // factored (a leaf pattern's once)
   // Seconds: the conductor grid and node table, the nested dissection, the
   // symbolic pass, the factorisation, the right-hand side, both solves and
   // the potentials written, the evaluation.

@@ -91,6 +91,7 @@ bool ClosePatternBook(PatternBook* book, FrontStructure* s) {
   s->masks = Take<std::uint64_t>(columns);
   const bool ok = s->patternStart != nullptr && s->masks != nullptr;
   if (ok) {
+    s->patterns = book->count;
     std::memcpy(s->patternStart, book->start, static_cast<std::size_t>(book->count + 1) * sizeof(std::int64_t));
     // The pools are handed over as they are: beyond the patterns filed,
     // their room was never touched and takes no memory.

@@ -36,12 +36,15 @@
 //     update out among the threads by columns.
 //  5. Memory for all of it is planned before the first front, checked
 //     against FitsInMemory and taken at once, in three blocks:
-//       - the factor: every front's columns, from factorStart[f];
+//       - the factor: every front's columns, from factorStart[f], a leaf
+//         pattern's once, at its first leaf (rule 8);
 //       - the work block: per worker its stack, one after the other, so
 //         that the fronts above the tasks take all of them as one stack
 //         (the last one large enough for what that needs beyond the
 //         others); per task whose update finds no room in the factor (6)
-//         its hand-off; per worker a buffer for the packed panel;
+//         its hand-off; per worker a buffer for the packed panel; the
+//         update matrix of each leaf pattern that several leaves have
+//         (rule 8);
 //       - the index block: per worker a child's rows in its parent with
 //         their runs, and one map of positions to rows of the front being
 //         built, shared by all threads. Sharing it is safe only because of
@@ -61,6 +64,13 @@
 //     above the tasks from its parent on. Latest parent first, each goes
 //     to the last run with room for it, and takes no memory of its own.
 //  7. A pivot that is not positive stops everything.
+//  8. Leaves of one pattern have one system, so the same columns and the
+//     same update matrix, bit for bit: the factor holds a pattern's columns
+//     once, at its first leaf (multifrontal.h). A pattern of one leaf is
+//     factored as that leaf; one of several is factored as its first leaf
+//     before every front, its update matrix kept for each of its leaves to
+//     copy; its first leaf is factored again at its turn if that lies above
+//     the tasks, where a hand-off may have lain in its columns (rule 6).
 #include "analysis/sparse/multifrontal.h"
 
 #include <algorithm>
@@ -122,6 +132,9 @@ void ReleaseFrontStructure(FrontStructure* s) {
   Release(s->factorStart);
   Release(s->border);
   Release(s->borderStart);
+  Release(s->patternLeaf);
+  Release(s->patternLeaves);
+  Release(s->sharedUpdateStart);
 }
 
 namespace {
@@ -185,6 +198,35 @@ std::int64_t FindBorder(const EliminationTree& t, const NodeRecord* nodes, Front
   return end - out;
 }
 
+// The factor's layout: the fronts' columns one after another, a pattern's
+// only at its first leaf; each pattern's first leaf and its leaves
+// counted, and room for the update matrix of a pattern of several leaves.
+bool LayOutFactor(const EliminationTree& t, FrontStructure* s) {
+  const std::int32_t patterns = s->patterns;
+  s->patternLeaf = Take<std::int32_t>(patterns);
+  s->patternLeaves = Take<std::int32_t>(patterns);
+  s->sharedUpdateStart = Take<std::int64_t>(static_cast<std::int64_t>(patterns) + 1);
+  if (s->patternLeaf == nullptr || s->patternLeaves == nullptr || s->sharedUpdateStart == nullptr) return false;
+  std::fill(s->patternLeaves, s->patternLeaves + patterns, 0);
+  s->factorStart[0] = 0;
+  for (std::int32_t f = 0; f < t.fronts; ++f) {
+    const std::int32_t p = s->pattern[f];
+    const bool first = p >= 0 && s->patternLeaves[p]++ == 0;
+    if (first) s->patternLeaf[p] = f;
+    const std::int32_t order = Order(t, *s, f);
+    const std::uint64_t* masks = ColumnMasks(*s, f);
+    std::int64_t columns = 0;
+    for (std::int32_t j = 0; j < t.size[f] && (p < 0 || first); ++j) columns += ColumnLength(masks, order, j);
+    s->factorStart[f + 1] = s->factorStart[f] + columns;
+  }
+  s->sharedUpdateStart[0] = 0;
+  for (std::int32_t p = 0; p < patterns; ++p) {
+    const std::int64_t update = s->patternLeaves[p] > 1 ? UpdateSize(BorderSize(*s, s->patternLeaf[p])) : 0;
+    s->sharedUpdateStart[p + 1] = s->sharedUpdateStart[p] + update;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool AnalyseFronts(EliminationTree* tree, const NodeRecord* nodes, FrontStructure* s) {
@@ -226,14 +268,9 @@ bool AnalyseFronts(EliminationTree* tree, const NodeRecord* nodes, FrontStructur
     ReleaseFrontStructure(s);
     return false;
   }
-  s->factorStart[0] = 0;
-  for (std::int32_t f = 0; f < t.fronts; ++f) {
-    const std::int32_t order = Order(t, *s, f);
-    const std::int32_t own = t.size[f];
-    const std::uint64_t* masks = ColumnMasks(*s, f);
-    std::int64_t columns = 0;
-    for (std::int32_t j = 0; j < own; ++j) columns += ColumnLength(masks, order, j);
-    s->factorStart[f + 1] = s->factorStart[f] + columns;
+  if (!LayOutFactor(t, s)) {
+    ReleaseFrontStructure(s);
+    return false;
   }
   return true;
 }
@@ -261,6 +298,7 @@ struct Factorisation {
   double* handoff[MAX_TASKS] = {};  // where each task's root puts its update
   std::int64_t handoffInFactor[MAX_TASKS] = {};  // its offset in the factor (rule 6), or -1
   double* pack[SPARSE_MAX_THREADS] = {};
+  double* sharedUpdates = nullptr;  // from sharedUpdateStart: the update of each pattern of several leaves
   std::int32_t* rel[SPARSE_MAX_THREADS] = {};
   // Per position, its row in the front being built; one for all threads.
   // Two bytes a position, in half of rowAt's room, when no front's order
@@ -387,7 +425,7 @@ bool DoFront(Factorisation& w, std::int32_t f, const double* stack, double* top,
   const std::uint64_t* masks = ColumnMasks(s, f);
   if (masks != nullptr && g_sparseLeaves) {
     return FactorLeaf(front, ld, masks, ColumnCouplings(s, f), ColumnDegrees(s, f), own, order,
-                      w.factor + s.factorStart[f], destination);
+                      w.factor + ColumnsStart(s, f), destination);
   }
   if (w.shortRows) {
     AssembleFront(w, f, front, ld, stack, w.rel[worker], mapped, reinterpret_cast<std::uint16_t*>(w.rowAt));
@@ -410,7 +448,7 @@ bool DoFront(Factorisation& w, std::int32_t f, const double* stack, double* top,
       RunOnThreads(parts, update);
     }
   }
-  double* column = w.factor + s.factorStart[f];
+  double* column = w.factor + ColumnsStart(s, f);
   if (masks != nullptr) {
     CompressColumns(front, ld, masks, own, column);
   } else {
@@ -469,6 +507,15 @@ bool Stopped(Factorisation& w) {
   return w.stop.load(std::memory_order_relaxed);
 }
 
+// Whether front f, of `task`, takes its update from its pattern's (rule 8).
+// A pattern's first leaf above the tasks, where a task's hand-off may have
+// lain in its columns (rule 6), is factored again at its turn.
+bool CopiesItsUpdate(const Factorisation& w, std::int32_t task, std::int32_t f) {
+  const FrontStructure& s = w.structure;
+  if (!SharesItsPattern(s, f)) return false;
+  return task != TOP || w.tasks == 0 || s.patternLeaf[s.pattern[f]] != f;
+}
+
 void RunFronts(Factorisation& w, int worker, std::int32_t task, std::int32_t from, std::int32_t to) {
   double* stack = w.stack[worker];
   // A task maps the positions of its own subtree; the fronts above the
@@ -478,7 +525,12 @@ void RunFronts(Factorisation& w, int worker, std::int32_t task, std::int32_t fro
             [&](std::int32_t f, std::int64_t top, std::int64_t base, bool handedOff) {
               if (Stopped(w)) return false;
               double* destination = handedOff ? w.handoff[task] : stack + base;
-              if (!DoFront(w, f, stack, stack + top, destination, worker, mapped)) {
+              if (CopiesItsUpdate(w, task, f)) {
+                const std::int64_t at = w.structure.sharedUpdateStart[w.structure.pattern[f]];
+                std::memcpy(destination, w.sharedUpdates + at,
+                            static_cast<std::size_t>(w.structure.sharedUpdateStart[w.structure.pattern[f] + 1] - at) *
+                                sizeof(double));
+              } else if (!DoFront(w, f, stack, stack + top, destination, worker, mapped)) {
                 w.notPositive.store(true, std::memory_order_relaxed);
                 w.stop.store(true, std::memory_order_relaxed);
                 return false;
@@ -563,7 +615,7 @@ T* TakeAndCarve(const Block<T, MOST>& block) {
 // Every block the fronts need, piece by piece (rule 5).
 struct MemoryPlan {
   Block<double, 1> factor;
-  Block<double, 2 * SPARSE_MAX_THREADS + MAX_TASKS> work;  // stacks, hand-offs, pack buffers
+  Block<double, 2 * SPARSE_MAX_THREADS + MAX_TASKS + 1> work;  // stacks, hand-offs, pack buffers, shared updates
   Block<std::int32_t, SPARSE_MAX_THREADS + 1> indices;     // child rows and runs, the row map
 };
 
@@ -644,6 +696,7 @@ void PlanMemory(Factorisation& w, MemoryPlan* plan) {
   PlaceHandOffs(w, plan);
   const std::int64_t packSize = (static_cast<std::int64_t>(largestOrder) + PACK_ROWS) * g_panelColumns;
   for (int k = 0; k < w.workers; ++k) AddPiece(plan->work, &w.pack[k], packSize);
+  AddPiece(plan->work, &w.sharedUpdates, s.sharedUpdateStart[s.patterns]);
   // A child's row in its parent for each of its rows, then their runs (AssembleFront).
   const std::int64_t relSize = 2 * (static_cast<std::int64_t>(largestOrder) + 1);
   for (int k = 0; k < w.workers; ++k) AddPiece(plan->indices, &w.rel[k], relSize);
@@ -651,10 +704,27 @@ void PlanMemory(Factorisation& w, MemoryPlan* plan) {
   AddPiece(plan->indices, &w.rowAt, w.shortRows ? (static_cast<std::int64_t>(t.unknowns) + 1) / 2 : t.unknowns);
 }
 
-// The tasks on the workers, then the fronts above them.
+// Each pattern of several leaves once, as its first leaf, before any
+// front: its columns into the factor, its update matrix kept for all of its
+// leaves (the fronts take a copy). On the calling thread, which maps every
+// position; the stacks are still empty.
+void FactorSharedPatterns(Factorisation& w) {
+  const FrontStructure& s = w.structure;
+  for (std::int32_t p = 0; p < s.patterns && !Stopped(w); ++p) {
+    if (!SharesItsPattern(s, s.patternLeaf[p])) continue;
+    if (!DoFront(w, s.patternLeaf[p], w.stack[0], w.stack[0], w.sharedUpdates + s.sharedUpdateStart[p], 0,
+                 w.tree.unknowns)) {
+      w.notPositive.store(true, std::memory_order_relaxed);
+      w.stop.store(true, std::memory_order_relaxed);
+    }
+  }
+}
+
+// The shared patterns, the tasks on the workers, then the fronts above them.
 SparseOutcome RunFactorisation(Factorisation& w) {
   ReportProgress(w.control, 0.0f);
-  RunOnThreads(w.workers, [&w](int worker) { RunTasks(w, worker); });
+  FactorSharedPatterns(w);
+  if (!Stopped(w)) RunOnThreads(w.workers, [&w](int worker) { RunTasks(w, worker); });
   if (!Stopped(w) && w.tree.fronts > 0) RunFronts(w, 0, TOP, 0, w.tree.fronts - 1);
   if (w.notPositive.load()) return SPARSE_NOT_POSITIVE;
   if (w.stop.load()) return SPARSE_ABANDONED;

@@ -10,17 +10,26 @@
 // order of front f is size[f] + its border; its factor columns are stored
 // one after another from factorStart[f], column j from its diagonal down:
 // order - j doubles, or for a leaf with a pattern the diagonal and the rows
-// of column j's mask (leaf_patterns.h).
+// of column j's mask (leaf_patterns.h). A leaf's system is its pattern's,
+// so the leaves of one pattern have the same columns and the same update
+// matrix, bit for bit: the factor holds them once, where the pattern's
+// first leaf is, and the pattern's other leaves take no room.
 struct FrontStructure {
   std::int64_t* borderStart;  // fronts + 1 entries
   std::int32_t* border;       // per front, ascending: the positions above its
                               // subtree that its update matrix reaches
   std::int64_t* factorStart;  // fronts + 1 entries
   std::int32_t* pattern;        // per front: its leaf pattern, or -1 (dense columns)
+  std::int32_t patterns;
   std::int64_t* patternStart;   // per pattern + 1: where its columns begin
   std::uint64_t* masks;         // per pattern and own column: the rows held
   std::uint64_t* couplings;     // per pattern and own column: the rows coupled below it
   std::uint8_t* degrees;        // per pattern and own column: its diagonal coefficient
+  std::int32_t* patternLeaf;    // per pattern: its first leaf
+  std::int32_t* patternLeaves;  // per pattern: how many leaves have it
+  // Per pattern + 1: where its update matrix is kept while the fronts run,
+  // for a pattern of several leaves (the others take no room).
+  std::int64_t* sharedUpdateStart;
 };
 
 enum SparseOutcome {
@@ -32,6 +41,20 @@ enum SparseOutcome {
 
 inline std::int32_t BorderSize(const FrontStructure& s, std::int32_t f) {
   return static_cast<std::int32_t>(s.borderStart[f + 1] - s.borderStart[f]);
+}
+
+// The front whose place in the factor holds f's columns: a leaf's
+// pattern's first leaf, or f itself.
+inline std::int32_t ColumnsOf(const FrontStructure& s, std::int32_t f) {
+  return s.pattern[f] >= 0 ? s.patternLeaf[s.pattern[f]] : f;
+}
+// Where front f's columns begin in the factor, and where they end.
+inline std::int64_t ColumnsStart(const FrontStructure& s, std::int32_t f) { return s.factorStart[ColumnsOf(s, f)]; }
+inline std::int64_t ColumnsEnd(const FrontStructure& s, std::int32_t f) { return s.factorStart[ColumnsOf(s, f) + 1]; }
+// Whether f is a leaf whose pattern other leaves have too: factored once
+// for all of them (multifrontal.cpp).
+inline bool SharesItsPattern(const FrontStructure& s, std::int32_t f) {
+  return s.pattern[f] >= 0 && s.patternLeaves[s.pattern[f]] > 1;
 }
 
 // The symbolic pass: every front's border and, front by front as the

@@ -119,7 +119,7 @@ void ForwardFront(const Solve& w, std::int32_t f, bool solveOwn, std::int32_t fr
   double* v = x + t.first[f];
   if (AllPositiveZero(v, own)) return;
   for (std::int32_t b = from; b < to; ++b) y[b] = x[border[b]];
-  const double* column = w.factor + w.s.factorStart[f];
+  const double* column = w.factor + ColumnsStart(w.s, f);
   const std::uint64_t* masks = ColumnMasks(w.s, f);
   if (masks != nullptr) {
     ForwardLeaf(column, masks, own, solveOwn, from, to, v, y);
@@ -190,7 +190,7 @@ void BackwardFront(const Solve& w, std::int32_t f, double* y) {
   double* v = w.x + t.first[f];
   for (std::int32_t i = 0; i < own; ++i) y[i] = v[i];
   for (std::int32_t i = own; i < order; ++i) y[i] = w.x[border[i - own]];
-  const double* column = w.factor + w.s.factorStart[f + 1];
+  const double* column = w.factor + ColumnsEnd(w.s, f);
   const std::uint64_t* masks = ColumnMasks(w.s, f);
   if (masks != nullptr) {
     BackwardLeaf(column, masks, own, y);
@@ -253,11 +253,18 @@ bool SolveWithFactor(const EliminationTree& t, const FrontStructure& s, const do
   if (w.scratch == nullptr) return false;
   double* y = Scratch(w, 0);
   if (threads > 1) {
-    // Subtrees weighed by their share of the factor, which the solves read once.
-    const auto weight = [&](std::int32_t root) {
-      return s.factorStart[root + 1] - s.factorStart[FirstFront(t, root)];
-    };
+    // Subtrees weighed by what they read of the factor, a leaf its
+    // pattern's columns: read[f] is what the fronts before f read.
+    auto* read = Take<std::int64_t>(static_cast<std::int64_t>(t.fronts) + 1);
+    if (read == nullptr) {
+      Release(w.scratch);
+      return false;
+    }
+    read[0] = 0;
+    for (std::int32_t f = 0; f < t.fronts; ++f) read[f + 1] = read[f] + ColumnsEnd(s, f) - ColumnsStart(s, f);
+    const auto weight = [&](std::int32_t root) { return read[root + 1] - read[FirstFront(t, root)]; };
     w.tasks = SplitSubtrees(t, threads * TASKS_PER_THREAD, weight, w.taskRoot);
+    Release(read);
   }
   // The tasks in postorder, for the walks over all fronts.
   std::int32_t inOrder[SPARSE_MAX_THREADS * TASKS_PER_THREAD];

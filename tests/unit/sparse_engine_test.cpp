@@ -204,12 +204,15 @@ std::vector<std::vector<std::int32_t>> ColumnRows(const EliminationTree& tree, c
 // The leaves are the largest subtrees of the dissection that one pattern
 // holds, and their columns keep exactly the rows the elimination fills
 // (none lost, which would change the potentials, and no zero kept); every
-// other front keeps at least those. The fronts still cover the positions
-// in order, each subtree a stretch of them.
+// other front keeps at least those. Leaves of one pattern share its
+// columns and have its order (its update matrix is copied to each). The
+// fronts still cover the positions in order, each subtree a stretch of
+// them.
 TEST(SparseEngine, LeavesAreTheLargestSubtreesAPatternHoldsAndStoreExactlyTheirFill) {
   Rng rng(20270103);
   std::int64_t leafEntries = 0, denseLeafEntries = 0;
   int pictures = 0;
+  int sharedLeaves = 0;
   for (int round = 0; round < 3; ++round) {
     for (const PictureKind& kind : kPictureKinds) {
       kind.draw(rng);
@@ -239,12 +242,17 @@ TEST(SparseEngine, LeavesAreTheLargestSubtreesAPatternHoldsAndStoreExactlyTheirF
         }
         std::int64_t filled = 0;
         for (std::int32_t p = tree.first[f]; p < tree.first[f] + tree.size[f]; ++p) filled += 1 + rows[p].size();
-        const std::int64_t stored = structure.factorStart[f + 1] - structure.factorStart[f];
+        const std::int64_t stored = ColumnsEnd(structure, f) - ColumnsStart(structure, f);
         const std::int64_t own = tree.size[f];
         const std::int64_t order = own + BorderSize(structure, f);
         EXPECT_EQ(structure.pattern[f] >= 0, tree.subtree[f] == 1 && order <= PATTERN_ORDER)
             << kind.name << " picture, round " << round << ", front " << f;
         if (tree.subtree[f] == 1 && order <= PATTERN_ORDER) {
+          const std::int32_t firstLeaf = structure.patternLeaf[structure.pattern[f]];
+          EXPECT_LE(firstLeaf, f) << kind.name << " picture, round " << round << ", leaf " << f;
+          EXPECT_EQ(BorderSize(structure, f), BorderSize(structure, firstLeaf))
+              << kind.name << " picture, round " << round << ", leaf " << f;
+          sharedLeaves += firstLeaf != f;
           EXPECT_EQ(stored, filled) << kind.name << " picture, round " << round << ", leaf " << f;
           leafEntries += stored;
           denseLeafEntries += own * order - own * (own - 1) / 2;
@@ -261,6 +269,7 @@ TEST(SparseEngine, LeavesAreTheLargestSubtreesAPatternHoldsAndStoreExactlyTheirF
   }
   ClearPicture();
   EXPECT_GT(pictures, 20);
+  EXPECT_GT(sharedLeaves, 0);
   // Dense leaves would hold about twice as much on these pictures.
   EXPECT_LT(leafEntries, denseLeafEntries * 3 / 4);
 }
@@ -390,20 +399,28 @@ TEST(SparseEngine, SameBitsAsCommittedOnEveryPlatform) {
 }
 
 TEST(SparseEngine, ANotPositivePivotIsReportedNotHidden) {
-  // A pair that touches no terminal, forced into the system: singular.
-  DrawPicture({"##"});
-  ConductorGrid* grid = BuildConductorGrid();
-  NodeRecord* nodes = BuildNodeTable(grid);
-  std::int32_t position[2] = {0, 1}, nodeAt[2] = {0, 1}, first[1] = {0}, size[1] = {2}, subtree[1] = {1};
-  EliminationTree tree{2, position, nodeAt, 1, first, size, subtree};
-  FrontStructure structure;
-  ASSERT_TRUE(AnalyseFronts(&tree, nodes, &structure));
-  double* factor = nullptr;
-  EXPECT_EQ(FactorFronts(tree, structure, nodes, 1, SolverControl{}, &factor), SPARSE_NOT_POSITIVE);
-  EXPECT_EQ(factor, nullptr);
-  ReleaseFrontStructure(&structure);
-  ReleaseSolverBlock(nodes);
-  std::free(grid);
+  // Pairs that touch no terminal, forced into the system, a leaf each:
+  // singular. Two alike share their pattern, which is factored before
+  // every front.
+  std::int32_t position[4] = {0, 1, 2, 3}, nodeAt[4] = {0, 1, 2, 3};
+  std::int32_t first[2] = {0, 2}, size[2] = {2, 2}, subtree[2] = {1, 1};
+  for (const std::int32_t pairs : {1, 2}) {
+    DrawPicture({pairs == 1 ? "##" : "##.##"});
+    ConductorGrid* grid = BuildConductorGrid();
+    NodeRecord* nodes = BuildNodeTable(grid);
+    EliminationTree tree{2 * pairs, position, nodeAt, pairs, first, size, subtree};
+    FrontStructure structure;
+    ASSERT_TRUE(AnalyseFronts(&tree, nodes, &structure));
+    for (const int threads : {1, 2}) {
+      double* factor = nullptr;
+      EXPECT_EQ(FactorFronts(tree, structure, nodes, threads, SolverControl{}, &factor), SPARSE_NOT_POSITIVE)
+          << pairs << " pairs, " << threads << " threads";
+      EXPECT_EQ(factor, nullptr);
+    }
+    ReleaseFrontStructure(&structure);
+    ReleaseSolverBlock(nodes);
+    std::free(grid);
+  }
   ClearPicture();
 }
 
