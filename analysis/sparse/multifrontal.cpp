@@ -526,10 +526,9 @@ void RunFronts(Factorisation& w, int worker, std::int32_t task, std::int32_t fro
               if (Stopped(w)) return false;
               double* destination = handedOff ? w.handoff[task] : stack + base;
               if (CopiesItsUpdate(w, task, f)) {
-                const std::int64_t at = w.structure.sharedUpdateStart[w.structure.pattern[f]];
-                std::memcpy(destination, w.sharedUpdates + at,
-                            static_cast<std::size_t>(w.structure.sharedUpdateStart[w.structure.pattern[f] + 1] - at) *
-                                sizeof(double));
+                const std::int64_t* at = w.structure.sharedUpdateStart + w.structure.pattern[f];
+                std::memcpy(destination, w.sharedUpdates + at[0],
+                            static_cast<std::size_t>(at[1] - at[0]) * sizeof(double));
               } else if (!DoFront(w, f, stack, stack + top, destination, worker, mapped)) {
                 w.notPositive.store(true, std::memory_order_relaxed);
                 w.stop.store(true, std::memory_order_relaxed);
