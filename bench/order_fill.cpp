@@ -65,7 +65,9 @@ OrderFill CountOrderFill() {
   // Both leave out the pieces that touch no terminal: the same unknowns.
   if (tree.unknowns != system.size) return fill;
   fill.unknowns = system.size;
-  for (std::int32_t f = 0; f < tree.fronts; ++f) fill.oursStored += ColumnsEnd(structure, f) - ColumnsStart(structure, f);
+  for (std::int32_t f = 0; f < tree.fronts; ++f) {
+    fill.oursStored += ColumnsEnd(structure, f) - ColumnsStart(structure, f);
+  }
   std::vector<int> keptIndex(n, -1);
   for (std::int32_t r = 0; r < system.size; ++r) keptIndex[system.nodeOf[r]] = r;
   // CHOLMOD's Perm[k]: the equation eliminated k-th.

@@ -89,8 +89,7 @@ SparsePhases TimeSparsePhases() {
   t.factorEntries = structure.factorStart[tree.fronts];
   // The arithmetic done: a leaf pattern is factored once, for all its leaves.
   for (std::int32_t f = 0; f < tree.fronts; ++f) {
-    const std::int32_t p = structure.pattern[f];
-    if (p >= 0 && structure.patternLeaf[p] != f) continue;
+    if (ColumnsOf(structure, f) != f) continue;
     t.factorFlops += FrontFlops(tree.size[f] + BorderSize(structure, f), tree.size[f], ColumnMasks(structure, f));
   }
   t.grid = SecondsBetween(start, gridDone);

@@ -213,10 +213,12 @@ bool LayOutFactor(const EliminationTree& t, FrontStructure* s) {
     const std::int32_t p = s->pattern[f];
     const bool first = p >= 0 && s->patternLeaves[p]++ == 0;
     if (first) s->patternLeaf[p] = f;
-    const std::int32_t order = Order(t, *s, f);
-    const std::uint64_t* masks = ColumnMasks(*s, f);
     std::int64_t columns = 0;
-    for (std::int32_t j = 0; j < t.size[f] && (p < 0 || first); ++j) columns += ColumnLength(masks, order, j);
+    if (p < 0 || first) {
+      const std::int32_t order = Order(t, *s, f);
+      const std::uint64_t* masks = ColumnMasks(*s, f);
+      for (std::int32_t j = 0; j < t.size[f]; ++j) columns += ColumnLength(masks, order, j);
+    }
     s->factorStart[f + 1] = s->factorStart[f] + columns;
   }
   s->sharedUpdateStart[0] = 0;

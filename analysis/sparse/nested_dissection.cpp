@@ -365,16 +365,16 @@ void NumberRow(Dissection& d, const Region& r, std::int32_t y) {
   }
 }
 
-// Numbers the conducting pixels of the cut line within the region.
 // Calls visit(x, y) for each conducting pixel of the cut line within the
 // region, row by row and left to right.
 template <typename Visit>
 void ForSeparatorPixels(const Dissection& d, const Region& r, const Cut& cut, Visit visit) {
-  for (std::int32_t y = r.low[DIRECTION_Y]; y < r.high[DIRECTION_Y]; ++y) {
-    if (cut.direction == DIRECTION_Y && y != cut.line) continue;
+  const bool row = cut.direction == DIRECTION_Y;
+  const std::int32_t yEnd = row ? cut.line + 1 : r.high[DIRECTION_Y];
+  for (std::int32_t y = row ? cut.line : r.low[DIRECTION_Y]; y < yEnd; ++y) {
     std::int32_t from, to;
     RowSpan(d, r, y, &from, &to);
-    if (cut.direction != DIRECTION_Y) {
+    if (!row) {
       // Every other line meets a row in one pixel at most.
       const std::int32_t x = cut.line - (cut.direction == DIRECTION_X   ? 0
                                          : cut.direction == DIRECTION_U ? y
@@ -383,11 +383,12 @@ void ForSeparatorPixels(const Dissection& d, const Region& r, const Cut& cut, Vi
       from = x;
       to = x + 1;
     }
-    const std::uint64_t* row = UnknownRow(d, y);
-    for (std::int32_t x = NextWith(row, from, to, true); x < to; x = NextWith(row, x + 1, to, true)) visit(x, y);
+    const std::uint64_t* bits = UnknownRow(d, y);
+    for (std::int32_t x = NextWith(bits, from, to, true); x < to; x = NextWith(bits, x + 1, to, true)) visit(x, y);
   }
 }
 
+// Numbers the conducting pixels of the cut line within the region.
 void NumberSeparator(Dissection& d, const Region& r, const Cut& cut) {
   ForSeparatorPixels(d, r, cut, [&d](std::int32_t x, std::int32_t y) { Number(d, x, y); });
 }
