@@ -275,7 +275,12 @@ void PrintGoals(const std::vector<BenchRow>& rows, const std::vector<PhaseRow>& 
   if (share <= 0) {
     std::printf("- %s: no picture in this run\n", rateGoal);
   } else {
-    std::printf("- %s: %s (%.2f)\n", rateGoal, share >= 0.5 ? "met" : "MISSED", share);
+    // The system's share is almost all first touches of fresh pages, which
+    // depend on what the machine did before as much as on the engine.
+    const SparsePhases& p = block4M->phases;
+    const double outside = p.factor > p.factorSystem ? share * p.factor / (p.factor - p.factorSystem) : 0.0;
+    std::printf("- %s: %s (%.2f; %.2f s of its %.2f s in the system, %.2f of the peak outside it)\n", rateGoal,
+                share >= 0.5 ? "met" : "MISSED", share, p.factorSystem, p.factor, outside);
   }
 }
 
@@ -481,8 +486,10 @@ int main(int argc, char** argv) {
   PrintGoals(rows, phaseRows, kernel);
 
   std::printf("\nThe sparse engine's steps on one thread (%s), timed one by one; the factor's arithmetic "
-              "counted from its fronts:\n\n",
-              options.quick ? "one run" : "of three runs, the one of the median total");
+              "counted from its fronts. \"Factor in the system\": the seconds of the factorisation the process "
+              "spent in the system, almost all of them first touches of fresh pages; the system splits its time "
+              "by clock ticks, so it is shown only for factorisations of %.1f s or more:\n\n",
+              options.quick ? "one run" : "of three runs, the one of the median total", SYSTEM_SHARE_FROM);
   PrintKernelRate(kernel, stdout);
   std::printf("\n");
   PrintPhaseTable(phaseRows, kernel, stdout);

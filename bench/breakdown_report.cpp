@@ -34,24 +34,26 @@ void PrintKernelRate(const KernelRate& rate, std::FILE* out) {
 
 void PrintPhaseTable(const std::vector<PhaseRow>& rows, const KernelRate& rate, std::FILE* out) {
   std::fprintf(out,
-               "| picture | unknowns | fronts | factor (MB) | factor GFLOP | GFLOP/s | of kernel peak | grid | "
-               "ordering | symbolic | factor | solves | evaluation | total (s) | check |\n"
-               "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
+               "| picture | unknowns | fronts | factor (MB) | factor GFLOP | GFLOP/s | of kernel peak | factor in the "
+               "system (s) | grid | ordering | symbolic | factor | solves | evaluation | total (s) | check |\n"
+               "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
   for (const PhaseRow& r : rows) {
     const SparsePhases& p = r.phases;
     if (!p.ok) {
-      std::fprintf(out, "| %s | - | - | - | - | - | - | - | - | - | - | - | - | - | %s |\n", r.picture.c_str(),
+      std::fprintf(out, "| %s | - | - | - | - | - | - | - | - | - | - | - | - | - | - | %s |\n", r.picture.c_str(),
                    r.check.c_str());
       continue;
     }
     const double total = p.grid + p.ordering + p.symbolic + p.factor + p.solves + p.evaluation;
     const double flopRate = FactorRate(p);
     const auto share = [&](double s) { return total > 0 ? 100.0 * s / total : 0.0; };
+    char system[32] = "-";
+    if (p.factor >= SYSTEM_SHARE_FROM) std::snprintf(system, sizeof system, "%.2f", p.factorSystem);
     std::fprintf(out,
-                 "| %s | %d | %d | %s | %.3g | %.2f | %.0f %% | %.0f %% | %.0f %% | %.0f %% | %.0f %% | %.0f %% | "
+                 "| %s | %d | %d | %s | %.3g | %.2f | %.0f %% | %s | %.0f %% | %.0f %% | %.0f %% | %.0f %% | %.0f %% | "
                  "%.0f %% | %.3g | %s |\n",
                  r.picture.c_str(), p.unknowns, p.fronts, Megabytes(p.factorEntries).c_str(), p.factorFlops / 1e9,
-                 flopRate / 1e9, 100.0 * ShareOfPeak(p, rate), share(p.grid),
+                 flopRate / 1e9, 100.0 * ShareOfPeak(p, rate), system, share(p.grid),
                  share(p.ordering), share(p.symbolic), share(p.factor), share(p.solves), share(p.evaluation), total,
                  r.check.c_str());
   }

@@ -26,6 +26,10 @@ struct FillRow {
 double FactorRate(const SparsePhases& p);
 double ShareOfPeak(const SparsePhases& p, const KernelRate& rate);
 
+// The system splits a process's time between it and the program by clock
+// ticks: its share of a factorisation is shown from this many seconds on.
+constexpr double SYSTEM_SHARE_FROM = 0.1;
+
 void PrintKernelRate(const KernelRate& rate, std::FILE* out);
 // The factor's rate is also given as a share of the kernel's best rate.
 void PrintPhaseTable(const std::vector<PhaseRow>& rows, const KernelRate& rate, std::FILE* out);

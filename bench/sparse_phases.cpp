@@ -5,6 +5,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include <sys/resource.h>
+
 #include "analysis/conductor_grid.h"
 #include "analysis/evaluation.h"
 #include "analysis/node_table.h"
@@ -22,6 +24,13 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsBetween(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
+}
+
+// The process's system time so far, in seconds.
+double SystemSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) * 1e-6;
 }
 
 // A front of order m with k pivots: pivot j scales the r = m - 1 - j
@@ -67,10 +76,12 @@ SparsePhases TimeSparsePhases() {
   const Clock::time_point ordered = Clock::now();
   FrontStructure structure;
   if (!AnalyseFronts(&tree, nodes, &structure)) return t;
+  const double systemBefore = SystemSeconds();
   const Clock::time_point analysed = Clock::now();
   double* factor = nullptr;
   if (FactorFronts(tree, structure, nodes, 1, control, &factor) != SPARSE_SOLVED) return t;
   const Clock::time_point factored = Clock::now();
+  t.factorSystem = SystemSeconds() - systemBefore;
   double* x = Take<double>(tree.unknowns);
   if (x == nullptr) return t;
   FillRightHandSide(tree, nodes, n, x);

@@ -21,6 +21,11 @@ struct SparsePhases {
   double factor = 0.0;
   double solves = 0.0;
   double evaluation = 0.0;
+  // Of the factorisation's seconds, those the process spent in the system:
+  // almost all of it the first touches of the factor's and the stack's
+  // fresh pages, which on a virtual machine cost far more where the host
+  // has taken the memory back.
+  double factorSystem = 0.0;
   // FNV-1a of the potentials' and the conductance's bits: these steps must
   // give what the engine gives, or the times are not the engine's.
   std::uint64_t resultHash = 0;
