@@ -35,6 +35,21 @@
 //     the C library (the table was full, or a test's heap handed it out)
 //     and goes back to it.
 //  6. One lock guards the table: the engines' threads allocate and release.
+//  7. A block of SMALL_PAGES_FROM or more (the factor of a picture of
+//     millions of squares) is on 4 KiB pages. It takes a second or more to fill,
+//     and the host takes back free memory every 2 s, so a good part of its
+//     huge pages would come from memory taken back, whose first touch
+//     costs 3.6 to 4.2 ms a huge page, against 0.55 ms for 512 small pages
+//     (0.05 ms for a huge page the host has not taken). Measured: a single
+//     run 4 s after the last, the factorisation of block-4M 3.0 s -> 1.4 to
+//     1.5 s, walls-4M 1.4 to 1.5 s -> 0.6 s, layout-4M 1.7 to 1.8 s -> 0.8
+//     s; back to back, holes-4M's 0.47 to 0.92 s -> 0.64 to 0.67 s, so
+//     steadier but slower where the last run's memory was warm; block-16M
+//     on two threads, alternating, 7.6 to 11.5 s -> 8.1 to 8.9 s. The
+//     blocks below it, block-1M's factor (180 MB) among them, are written
+//     quickly enough to find the memory the last run freed: back to back,
+//     block-1M's factorisation takes 190 to 240 ms on huge pages, 240 to
+//     270 on small ones.
 #ifdef VELLUMOX_OWN_MAPPINGS
 namespace {
 
@@ -57,7 +72,7 @@ std::size_t g_sharedUsed = 0;
 int g_sharedMappings = 0;    // shared mappings in the table
 
 // `bytes` (whole huge pages) aligned to a huge page, or null; asked to be
-// backed by huge pages when `huge`.
+// backed by huge pages when `huge`, by 4 KiB pages otherwise.
 char* MapAligned(std::size_t bytes, bool huge) {
   void* wide = mmap(nullptr, bytes + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (wide == MAP_FAILED) return nullptr;
@@ -66,7 +81,7 @@ char* MapAligned(std::size_t bytes, bool huge) {
   if (base > start) munmap(start, static_cast<std::size_t>(base - start));
   char* end = base + bytes;
   if (start + bytes + HUGE_PAGE > end) munmap(end, static_cast<std::size_t>(start + bytes + HUGE_PAGE - end));
-  if (huge) madvise(base, bytes, MADV_HUGEPAGE);
+  madvise(base, bytes, huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
   return base;
 }
 
@@ -98,7 +113,7 @@ void* AllocateBlock(std::size_t bytes) {
   const std::lock_guard<std::mutex> hold(g_lock);
   bool full = false;
   if (bytes >= HUGE_PAGE / 2) {
-    const int m = AddMapping((bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE, -1, true, &full);
+    const int m = AddMapping((bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE, -1, bytes < SMALL_PAGES_FROM, &full);
     return m >= 0 ? g_mappings[m].base : full ? std::malloc(bytes) : nullptr;
   }
   const std::size_t taken = (bytes + SHARED_ALIGNMENT - 1) / SHARED_ALIGNMENT * SHARED_ALIGNMENT;

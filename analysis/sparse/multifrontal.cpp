@@ -56,7 +56,8 @@
 //     from the same rows, so what is checked and what is used agree.
 //     The factor and the work block are written fresh: the solver heap
 //     puts blocks that large on huge pages, so that first touches cost a
-//     fault per 2 MiB, not per 4 KiB (solver_heap.cpp).
+//     fault per 2 MiB, not per 4 KiB, all but the largest factors, which
+//     fill too slowly to find warm memory (solver_heap.cpp).
 //  6. The columns of the fronts above the tasks are written only when
 //     those fronts run, after every task, in postorder. A task's update is
 //     read when its parent is built, before the parent's columns are

@@ -10,6 +10,10 @@
 #ifdef VELLUMOX_OWN_MAPPINGS
 #include <cerrno>
 #include <sys/mman.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
 #endif
 
 namespace {
@@ -19,6 +23,35 @@ namespace {
 bool Mapped(const void* at) {
   void* page = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(at) & ~std::uintptr_t{4095});
   return msync(page, 4096, MS_ASYNC) == 0 || errno != ENOMEM;
+}
+
+// The kernel's THPeligible for the mapping that holds `at`: 1 where huge
+// pages may back it, 0 where not, -1 when /proc does not say.
+int EligibleForHugePages(const void* at) {
+  const auto address = reinterpret_cast<std::uintptr_t>(at);
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool inside = false;
+  while (std::getline(smaps, line)) {
+    std::uintptr_t start = 0;
+    std::uintptr_t end = 0;
+    char dash = 0;
+    std::istringstream range(line);
+    if (range >> std::hex >> start >> dash >> end && dash == '-') {
+      inside = start <= address && address < end;
+    } else if (inside && line.rfind("THPeligible:", 0) == 0) {
+      return std::stoi(line.substr(12));
+    }
+  }
+  return -1;
+}
+
+// The system's setting: "always", "madvise" or "never" in brackets.
+bool HugePagesOnRequest() {
+  std::ifstream enabled("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string setting;
+  std::getline(enabled, setting);
+  return setting.find("[always]") != std::string::npos || setting.find("[madvise]") != std::string::npos;
 }
 #endif
 
@@ -137,6 +170,27 @@ TEST(SolverHeap, MemoryGoesBackToTheSystemWithTheLastBlockOfItsMapping) {
   for (int k = 0; k < 20; ++k) {
     if (k < first || k >= end) g_solverHeap.release(blocks[k]);
   }
+}
+
+TEST(SolverHeap, TheLargestBlocksAreOnSmallPagesTheOthersOnHugeOnes) {
+  if (EligibleForHugePages(&kSizes) < 0) GTEST_SKIP() << "/proc/self/smaps gives no THPeligible";
+  auto* large = static_cast<unsigned char*>(g_solverHeap.allocate(SMALL_PAGES_FROM + 12345));
+  auto* below = static_cast<unsigned char*>(g_solverHeap.allocate(SMALL_PAGES_FROM - 12345));
+  ASSERT_NE(large, nullptr);
+  ASSERT_NE(below, nullptr);
+  // Its first and last pages are its own mapping's.
+  large[0] = 1;
+  large[SMALL_PAGES_FROM + 12344] = 2;
+  EXPECT_EQ(EligibleForHugePages(large), 0);
+  EXPECT_EQ(EligibleForHugePages(large + SMALL_PAGES_FROM + 12344), 0);
+  if (HugePagesOnRequest()) {
+    EXPECT_EQ(EligibleForHugePages(below), 1);
+  }
+  EXPECT_EQ(large[0] + large[SMALL_PAGES_FROM + 12344], 3);
+  g_solverHeap.release(large);
+  g_solverHeap.release(below);
+  EXPECT_FALSE(Mapped(large));
+  EXPECT_FALSE(Mapped(below));
 }
 #endif
 
