@@ -43,7 +43,7 @@
 //     (0.05 ms for a huge page the host has not taken). Measured: a single
 //     run 4 s after the last, the factorisation of block-4M 3.0 s -> 1.4 to
 //     1.5 s, walls-4M 1.4 to 1.5 s -> 0.6 s, layout-4M 1.7 to 1.8 s -> 0.8
-//     s; back to back, holes-4M's 0.47 to 0.92 s -> 0.64 to 0.67 s, so
+//     s; back to back, holes-4M's 0.47 to 1.42 s -> 0.63 to 0.67 s, so
 //     steadier but slower where the last run's memory was warm; block-16M
 //     on two threads, alternating, 7.6 to 11.5 s -> 8.1 to 8.9 s. The
 //     blocks below it, block-1M's factor (180 MB) among them, are written
