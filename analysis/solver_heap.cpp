@@ -36,20 +36,20 @@
 //     and goes back to it.
 //  6. One lock guards the table: the engines' threads allocate and release.
 //  7. A block of SMALL_PAGES_FROM or more (the factor of a picture of
-//     millions of squares) is on 4 KiB pages. It takes a second or more to fill,
-//     and the host takes back free memory every 2 s, so a good part of its
-//     huge pages would come from memory taken back, whose first touch
+//     millions of squares) is on 4 KiB pages. It takes a second or more to
+//     fill, and the host takes back free memory every 2 s, so a good part of
+//     its huge pages would come from memory taken back, whose first touch
 //     costs 3.6 to 4.2 ms a huge page, against 0.55 ms for 512 small pages
 //     (0.05 ms for a huge page the host has not taken). Measured: a single
 //     run 4 s after the last, the factorisation of block-4M 3.0 s -> 1.4 to
 //     1.5 s, walls-4M 1.4 to 1.5 s -> 0.6 s, layout-4M 1.7 to 1.8 s -> 0.8
 //     s; back to back, holes-4M's 0.47 to 1.42 s -> 0.63 to 0.67 s, so
-//     steadier but slower where the last run's memory was warm; block-16M
-//     on two threads, alternating, 7.6 to 11.5 s -> 8.1 to 8.9 s. The
-//     blocks below it, block-1M's factor (180 MB) among them, are written
-//     quickly enough to find the memory the last run freed: back to back,
-//     block-1M's factorisation takes 190 to 240 ms on huge pages, 240 to
-//     270 on small ones.
+//     steadier but slower where the last run's memory was warm; block-16M on
+//     two threads, alternating, 7.6 to 11.5 s -> 8.1 to 8.9 s. The blocks
+//     below it, block-1M's factor (180 MB) among them, are written quickly
+//     enough to find the memory the last run freed: back to back, block-1M's
+//     factorisation takes 190 to 240 ms on huge pages, 240 to 270 on small
+//     ones.
 #ifdef VELLUMOX_OWN_MAPPINGS
 namespace {
 
