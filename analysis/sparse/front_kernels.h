@@ -70,10 +70,8 @@ inline std::int64_t UpdateColumn(std::int64_t a, std::int64_t m) { return a * m 
 inline std::int64_t UpdateSize(std::int64_t m) { return m * (m + 1) / 2; }
 
 // Adds a child's update matrix (packed, as above) into its parent's front:
-// the child's row a is the front's row rel[a], and the child's rows
-// b .. runs[b] are front rows that follow each other.
-void AddUpdate(double* front, std::int64_t ld, const double* update, std::int32_t m, const std::int32_t* rel,
-               const std::int32_t* runs);
+// the child's row a is the front's row rel[a].
+void AddUpdate(double* front, std::int64_t ld, const double* update, std::int32_t m, const std::int32_t* rel);
 
 // Copies rows p1 .. order - 1 of the factored panel of columns p0 .. p1 - 1
 // into `pack`, (order - p1 + PACK_ROWS) * (p1 - p0) doubles.

@@ -45,12 +45,12 @@
 //         its hand-off; per worker a buffer for the packed panel; the
 //         update matrix of each leaf pattern that several leaves have
 //         (rule 8);
-//       - the index block: per worker a child's rows in its parent with
-//         their runs, and one map of positions to rows of the front being
-//         built, shared by all threads. Sharing it is safe only because of
-//         rule 9 there: a task writes the map only at positions of its own
-//         subtree, a range no other task's reaches, and looks the positions
-//         above it up in the border; the fronts above the tasks run alone.
+//       - the index block: per worker a child's rows in its parent, and
+//         one map of positions to rows of the front being built, shared by
+//         all threads. Sharing it is safe only because of rule 9 there: a
+//         task writes the map only at positions of its own subtree, a range
+//         no other task's reaches, and looks the positions above it up in
+//         the border; the fronts above the tasks run alone.
 //     One table (MemoryPlan) lists every piece of every block with its
 //     size; the memory check sums it and the carve hands out the pieces
 //     from the same rows, so what is checked and what is used agree.
@@ -404,13 +404,7 @@ void AssembleFront(const Factorisation& w, std::int32_t f, double* front, std::i
         rel[a] = own + static_cast<std::int32_t>(at - border);
       }
     }
-    // Rows that follow each other in the child mostly do in the front too:
-    // runs[b] is the last row of the run that row b starts.
-    std::int32_t* runs = rel + m;
-    for (std::int32_t b = m - 1; b >= 0; --b) {
-      runs[b] = b + 1 < m && rel[b + 1] == rel[b] + 1 ? runs[b + 1] : b;
-    }
-    AddUpdate(front, ld, UpdateOf(w, c, stack), m, rel, runs);
+    AddUpdate(front, ld, UpdateOf(w, c, stack), m, rel);
   }
 }
 
@@ -618,7 +612,7 @@ T* TakeAndCarve(const Block<T, MOST>& block) {
 struct MemoryPlan {
   Block<double, 1> factor;
   Block<double, 2 * SPARSE_MAX_THREADS + MAX_TASKS + 1> work;  // stacks, hand-offs, pack buffers, shared updates
-  Block<std::int32_t, SPARSE_MAX_THREADS + 1> indices;     // child rows and runs, the row map
+  Block<std::int32_t, SPARSE_MAX_THREADS + 1> indices;     // child rows, the row map
 };
 
 std::uint64_t Bytes(const MemoryPlan& plan) {
@@ -699,8 +693,8 @@ void PlanMemory(Factorisation& w, MemoryPlan* plan) {
   const std::int64_t packSize = (static_cast<std::int64_t>(largestOrder) + PACK_ROWS) * g_panelColumns;
   for (int k = 0; k < w.workers; ++k) AddPiece(plan->work, &w.pack[k], packSize);
   AddPiece(plan->work, &w.sharedUpdates, s.sharedUpdateStart[s.patterns]);
-  // A child's row in its parent for each of its rows, then their runs (AssembleFront).
-  const std::int64_t relSize = 2 * (static_cast<std::int64_t>(largestOrder) + 1);
+  // A child's row in its parent for each of its rows (AssembleFront).
+  const std::int64_t relSize = static_cast<std::int64_t>(largestOrder) + 1;
   for (int k = 0; k < w.workers; ++k) AddPiece(plan->indices, &w.rel[k], relSize);
   w.shortRows = largestOrder < g_longRowOrder;
   AddPiece(plan->indices, &w.rowAt, w.shortRows ? (static_cast<std::int64_t>(t.unknowns) + 1) / 2 : t.unknowns);
