@@ -30,6 +30,14 @@ scripts/fuzz.sh 30 build/fuzz/test-corpus
 echo "== windows (under Wine)"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
+# Stops the Wine server started below, before the display goes.
+trap '[ -z "${VELLUMOX_WINESERVER:-}" ] || "$VELLUMOX_WINESERVER" -k 2>/dev/null || true' EXIT
 source scripts/virtual-display.sh
 source scripts/wine-prefix.sh
+# One Wine server for all the tests, its services started up front: else
+# every program under test starts a server of its own and waits seconds for
+# it, and one that starts while the last one's server shuts down can fail.
+# Started here, the services hold none of a test's output pipes open.
+"$VELLUMOX_WINESERVER" -p </dev/null >/dev/null 2>&1 || true
+"$VELLUMOX_WINE" wineboot </dev/null >/dev/null 2>&1 || true
 ctest --preset windows
