@@ -20,11 +20,6 @@
 #define VELLUMOX_OWN_MAPPINGS 1
 #endif
 
-// Where the heap maps its blocks itself, one of this many bytes or more is
-// on 4 KiB pages and the others of a mapping of their own on huge pages
-// (solver_heap.cpp).
-constexpr std::size_t SMALL_PAGES_FROM = std::size_t{256} << 20;
-
 struct SolverHeap {
   void* (*allocate)(std::size_t bytes);  // uncleared
   // One matrix row of `count` doubles, zero-filled.

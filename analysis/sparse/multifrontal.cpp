@@ -54,10 +54,8 @@
 //     One table (MemoryPlan) lists every piece of every block with its
 //     size; the memory check sums it and the carve hands out the pieces
 //     from the same rows, so what is checked and what is used agree.
-//     The factor and the work block are written fresh: the solver heap
-//     puts blocks that large on huge pages, so that first touches cost a
-//     fault per 2 MiB, not per 4 KiB, all but the largest factors, which
-//     fill too slowly to find warm memory (solver_heap.cpp).
+//     The factor and the work block are written fresh, each a mapping of
+//     its own on 4 KiB pages (solver_heap.cpp).
 //  6. The columns of the fronts above the tasks are written only when
 //     those fronts run, after every task, in postorder. A task's update is
 //     read when its parent is built, before the parent's columns are

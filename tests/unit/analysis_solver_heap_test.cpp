@@ -147,15 +147,17 @@ TEST(SolverHeap, MemoryGoesBackToTheSystemWithTheLastBlockOfItsMapping) {
   g_solverHeap.release(large);
   EXPECT_FALSE(Mapped(large));
 
-  // Small blocks one after another: a block at a huge page's start opens a
-  // fresh shared mapping, which then holds only the blocks after it up to
-  // the next such start.
-  constexpr std::uintptr_t HUGE = std::uintptr_t{2} << 20;
+  // Small blocks one after another, two to a shared mapping: a block that
+  // does not follow the one before it opens a fresh mapping (the first may
+  // finish one an earlier test left), which then holds only the blocks
+  // after it up to the next such start.
+  constexpr std::size_t SMALL = 900000;
+  constexpr std::size_t TAKEN = 900032;  // rounded up to a multiple of 64
   std::vector<char*> blocks;
-  for (int k = 0; k < 20; ++k) blocks.push_back(static_cast<char*>(g_solverHeap.allocate(900000)));
+  for (int k = 0; k < 20; ++k) blocks.push_back(static_cast<char*>(g_solverHeap.allocate(SMALL)));
   std::vector<int> starts;
-  for (int k = 0; k < 20; ++k) {
-    if ((reinterpret_cast<std::uintptr_t>(blocks[k]) & (HUGE - 1)) == 0) starts.push_back(k);
+  for (int k = 1; k < 20; ++k) {
+    if (blocks[k] != blocks[k - 1] + TAKEN) starts.push_back(k);
   }
   ASSERT_GE(starts.size(), 2u);
   const int first = starts[0];
@@ -172,25 +174,28 @@ TEST(SolverHeap, MemoryGoesBackToTheSystemWithTheLastBlockOfItsMapping) {
   }
 }
 
-TEST(SolverHeap, TheLargestBlocksAreOnSmallPagesTheOthersOnHugeOnes) {
+TEST(SolverHeap, NoBlockIsOnHugePages) {
   if (EligibleForHugePages(&kSizes) < 0) GTEST_SKIP() << "/proc/self/smaps gives no THPeligible";
-  auto* large = static_cast<unsigned char*>(g_solverHeap.allocate(SMALL_PAGES_FROM + 12345));
-  auto* below = static_cast<unsigned char*>(g_solverHeap.allocate(SMALL_PAGES_FROM - 12345));
+  if (!HugePagesOnRequest()) GTEST_SKIP() << "the system gives no huge pages";
+  constexpr std::size_t LARGE = (std::size_t{300} << 20) + 12345;
+  auto* large = static_cast<unsigned char*>(g_solverHeap.allocate(LARGE));
+  auto* own = static_cast<unsigned char*>(g_solverHeap.allocate(std::size_t{3} << 20));
+  auto* small = static_cast<unsigned char*>(g_solverHeap.allocate(5000));
   ASSERT_NE(large, nullptr);
-  ASSERT_NE(below, nullptr);
-  // Its first and last pages are its own mapping's.
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(small, nullptr);
   large[0] = 1;
-  large[SMALL_PAGES_FROM + 12344] = 2;
-  EXPECT_EQ(EligibleForHugePages(large), 0);
-  EXPECT_EQ(EligibleForHugePages(large + SMALL_PAGES_FROM + 12344), 0);
-  if (HugePagesOnRequest()) {
-    EXPECT_EQ(EligibleForHugePages(below), 1);
+  large[LARGE - 1] = 2;
+  own[0] = small[0] = 3;
+  for (const unsigned char* at : {large, large + LARGE - 1, own, small}) {
+    EXPECT_EQ(EligibleForHugePages(at), 0) << static_cast<const void*>(at);
   }
-  EXPECT_EQ(large[0] + large[SMALL_PAGES_FROM + 12344], 3);
+  EXPECT_EQ(large[0] + large[LARGE - 1] + own[0] + small[0], 9);
   g_solverHeap.release(large);
-  g_solverHeap.release(below);
+  g_solverHeap.release(own);
+  g_solverHeap.release(small);
   EXPECT_FALSE(Mapped(large));
-  EXPECT_FALSE(Mapped(below));
+  EXPECT_FALSE(Mapped(own));
 }
 #endif
 
