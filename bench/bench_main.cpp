@@ -13,6 +13,8 @@
 #include <map>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "bench/agreement.h"
 #include "bench/amg_solver.h"
 #include "bench/bmp_file.h"
@@ -128,6 +130,64 @@ Measurement Measure(const BenchPicture& picture, Solver solver, bool once) {
     m.cpuSeconds = cpu[cpu.size() / 2];
   }
   return m;
+}
+
+// A user analyses one picture and looks at it: each run here comes after a
+// pause long enough for the host to take back the memory the last run freed
+// (the machines this is measured on give it back within 2 s), where the
+// benchmark's other runs follow each other at once.
+constexpr unsigned PAUSE_SECONDS = 3;
+constexpr int PAUSED_ROUNDS = 3;
+
+struct PausedRow {
+  std::string picture;
+  std::int32_t nodes = 0;
+  double sparseSeconds = 0.0;  // sparse-1t, median of the rounds
+  double cholmodSeconds = 0.0;
+  std::string check;
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+PausedRow MeasureAfterPauses(const BenchPicture& p, const SolveOutcome& reference) {
+  PausedRow row;
+  row.picture = p.name;
+  row.nodes = static_cast<std::int32_t>(reference.potentials.size());
+  std::vector<double> sparse;
+  std::vector<double> cholmod;
+  row.check = "sparse-1t's bits";
+  for (int round = 0; round < PAUSED_ROUNDS; ++round) {
+    for (Solver solver : {SOLVER_SPARSE_ENGINE_1T, SOLVER_CHOLMOD}) {
+      sleep(PAUSE_SECONDS);
+      double rss = 0.0;
+      double cpu = 0.0;
+      const SolveOutcome out = SolveInChild(p, solver, &rss, &cpu);
+      if (!out.ok) {
+        row.check = "FAILED: " + std::string(SolverName(solver)) + ": " + out.error;
+      } else if (solver == SOLVER_SPARSE_ENGINE_1T && out.potentials != reference.potentials) {
+        row.check = "FAILED: sparse-1t differs from its earlier runs";
+      }
+      (solver == SOLVER_CHOLMOD ? cholmod : sparse).push_back(out.seconds);
+    }
+  }
+  row.sparseSeconds = Median(sparse);
+  row.cholmodSeconds = Median(cholmod);
+  return row;
+}
+
+void PrintPausedTable(const std::vector<PausedRow>& rows) {
+  std::printf("\nA single run after a pause of %u s, as a user runs one picture: the host has taken back the memory "
+              "the last run freed. One thread, median of %d runs, sparse-1t and cholmod alternating:\n\n",
+              PAUSE_SECONDS, PAUSED_ROUNDS);
+  std::printf("| picture | nodes | sparse-1t (s) | cholmod (s) | sparse-1t / cholmod | check |\n"
+              "|---|---:|---:|---:|---:|---|\n");
+  for (const PausedRow& r : rows) {
+    std::printf("| %s | %d | %.3g | %.3g | %.2f | %s |\n", r.picture.c_str(), r.nodes, r.sparseSeconds,
+                r.cholmodSeconds, r.cholmodSeconds > 0 ? r.sparseSeconds / r.cholmodSeconds : 0.0, r.check.c_str());
+  }
 }
 
 BenchRow RowOf(const BenchPicture& p, Solver solver, const Measurement& m, const Measurement& reference,
@@ -371,6 +431,7 @@ int main(int argc, char** argv) {
   std::vector<BenchRow> rows;
   std::vector<PhaseRow> phaseRows;
   std::vector<FillRow> fillRows;
+  std::vector<std::pair<BenchPicture, SolveOutcome>> paused;  // measured after the others, with pauses
   std::vector<std::pair<std::size_t, std::size_t>> literalToEstimate;  // (sparse-1t row, literal row)
   bool failed = false;
   auto report = [&](const BenchRow& r, bool ok) {
@@ -442,6 +503,7 @@ int main(int argc, char** argv) {
     }
     phaseRows.push_back(MeasurePhases(p, sparse.outcome, options.quick ? 1 : 3));
     failed = failed || phaseRows.back().check.rfind("FAILED", 0) == 0;
+    if (!options.quick && nodes >= 95000 && nodes <= 1100000) paused.push_back({p, sparse.outcome});
     if (options.quick || nodes >= 19500) {
       fillRows.push_back(MeasureFill(p));
       failed = failed || fillRows.back().check.rfind("FAILED", 0) == 0;
@@ -464,6 +526,12 @@ int main(int argc, char** argv) {
     } else {
       rows[literalRow] = SkippedRow(rows[sparseRow], SOLVER_LITERAL, "skipped, nothing to estimate from");
     }
+  }
+
+  std::vector<PausedRow> pausedRows;
+  for (const auto& [p, reference] : paused) {
+    pausedRows.push_back(MeasureAfterPauses(p, reference));
+    failed = failed || pausedRows.back().check.rfind("FAILED", 0) == 0;
   }
 
   double loadAtEnd[1] = {0.0};
@@ -496,6 +564,7 @@ int main(int argc, char** argv) {
   std::printf("\nFill of the orders: nonzeros of L as CHOLMOD's symbolic analysis counts them, in MB of doubles; "
               "\"ours, stored\": what our fronts hold for our order (a leaf its fill only, the others dense).\n\n");
   PrintFillTable(fillRows, stdout);
+  if (!pausedRows.empty()) PrintPausedTable(pausedRows);
   RunDisplayFrames(options.quick ? BlockOf(1000) : BlockOf(100000), options.quick, &failed);
   RunWindowFrames(options.quick, &failed);
 
