@@ -96,6 +96,16 @@ SolveOutcome SolveInChild(const BenchPicture& picture, Solver solver, double* pe
   return out;
 }
 
+// Whether two runs gave the same potentials and conductance, bit for bit.
+bool SameBits(const SolveOutcome& a, const SolveOutcome& b) {
+  return a.potentials == b.potentials && std::memcmp(&a.conductance, &b.conductance, sizeof(float)) == 0;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 // The first run decides how many follow: fewer for slow solvers, none after
 // it when `once`.
 Measurement Measure(const BenchPicture& picture, Solver solver, bool once) {
@@ -115,8 +125,7 @@ Measurement Measure(const BenchPicture& picture, Solver solver, bool once) {
     if (m.runs == 0) {
       m.outcome = run;
       planned = once ? 1 : run.seconds < 1.0 ? 5 : run.seconds < 10.0 ? 3 : 1;
-    } else if (run.potentials != m.outcome.potentials ||
-               std::memcmp(&run.conductance, &m.outcome.conductance, sizeof(float)) != 0) {
+    } else if (!SameBits(run, m.outcome)) {
       m.repeatable = false;
     }
     seconds.push_back(run.seconds);
@@ -124,10 +133,8 @@ Measurement Measure(const BenchPicture& picture, Solver solver, bool once) {
     ++m.runs;
   }
   if (!seconds.empty()) {
-    std::sort(seconds.begin(), seconds.end());
-    std::sort(cpu.begin(), cpu.end());
-    m.outcome.seconds = seconds[seconds.size() / 2];
-    m.cpuSeconds = cpu[cpu.size() / 2];
+    m.outcome.seconds = Median(seconds);
+    m.cpuSeconds = Median(cpu);
   }
   return m;
 }
@@ -147,11 +154,6 @@ struct PausedRow {
   std::string check;
 };
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 PausedRow MeasureAfterPauses(const BenchPicture& p, const SolveOutcome& reference) {
   PausedRow row;
   row.picture = p.name;
@@ -167,7 +169,7 @@ PausedRow MeasureAfterPauses(const BenchPicture& p, const SolveOutcome& referenc
       const SolveOutcome out = SolveInChild(p, solver, &rss, &cpu);
       if (!out.ok) {
         row.check = "FAILED: " + std::string(SolverName(solver)) + ": " + out.error;
-      } else if (solver == SOLVER_SPARSE_ENGINE_1T && out.potentials != reference.potentials) {
+      } else if (solver == SOLVER_SPARSE_ENGINE_1T && !SameBits(out, reference)) {
         row.check = "FAILED: sparse-1t differs from its earlier runs";
       }
       (solver == SOLVER_CHOLMOD ? cholmod : sparse).push_back(out.seconds);
